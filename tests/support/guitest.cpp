@@ -1,0 +1,87 @@
+#include "support/guitest.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+namespace {
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+        << msg.utf8_str().data();
+}
+} // namespace
+
+namespace guitest {
+
+void ensureApp()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    wxApp::SetInstance(new TestApp);
+    static int argc = 1;
+    static char name[] = "karvenna-test";
+    static char* argv[] = {name, nullptr};
+    if (!wxEntryStart(argc, argv)) {
+        ADD_FAILURE() << "could not start the toolkit (is DISPLAY set?)";
+        return;
+    }
+    wxSetAssertHandler(failOnAssert);
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+}
+
+void pump(int milliseconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoop> own;
+    if (!loop) {
+        own = std::make_unique<wxEventLoop>();
+        wxEventLoopBase::SetActive(own.get());
+        loop = own.get();
+    }
+    do {
+        while (loop->Pending())
+            loop->Dispatch();
+        wxTheApp->ProcessIdle();
+    } while (std::chrono::steady_clock::now() < end);
+    if (own)
+        wxEventLoopBase::SetActive(nullptr);
+}
+
+std::string screenshot(wxWindow* window, const std::string& name)
+{
+    std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
+    const char* env = std::getenv("KARVENNA_SCREENSHOT_DIR");
+    if (env && *env)
+        dir = env;
+    std::filesystem::create_directories(dir);
+    wxSize size = window->GetSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC memory(bitmap);
+        wxWindowDC screen(window);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    std::string path = (dir / (name + ".png")).string();
+    bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return path;
+}
+
+} // namespace guitest

@@ -1,0 +1,14 @@
+#pragma once
+// GUI tests: one real wx application per test process (under Xvfb in CI). A wx assertion
+// fails the running test instead of opening a dialog.
+#include <string>
+#include <wx/window.h>
+
+namespace guitest {
+// Starts the toolkit once per process; safe to call from every test.
+void ensureApp();
+// Runs pending events (and idle handlers) for a short while.
+void pump(int milliseconds = 50);
+// Saves what the window shows to <build>/screenshots/<name>.png and returns the path.
+std::string screenshot(wxWindow* window, const std::string& name);
+} // namespace guitest

@@ -1,0 +1,109 @@
+#include "core/atomicfile.h"
+#include "core/logger.h"
+#include "core/stopwatch.h"
+#include "support/logcapture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+TEST(Logger, CutsOverLongLinesAt4094Characters)
+{
+    Logger logger;
+    LogCapture capture(logger);
+    logger.log("%s", std::string(5000, 'x').c_str());
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0], std::string(4094, 'x'));
+}
+
+TEST(Logger, FormatsArgumentsButNeverReinterpretsThem)
+{
+    Logger logger;
+    LogCapture capture(logger);
+    logger.log("Wave::load(%s) is no wave file", "/tmp/100%d%s.wav");
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0], "Wave::load(/tmp/100%d%s.wav) is no wave file");
+}
+
+TEST(StopWatch, RealClockMeasuresASleep)
+{
+    StopWatch watch;
+    EXPECT_LT(watch.Time(), 20);
+    watch.Start();
+    watch.Sleep_ms(30);
+    EXPECT_GE(watch.Time(), 30);
+}
+
+TEST(StopWatch, ManualClockSleepAdvancesTimeWithoutBlocking)
+{
+    ManualClock clock;
+    StopWatch watch(clock);
+    watch.Sleep_ms(100000);
+    EXPECT_EQ(watch.Time(), 100000);
+    watch.Start();
+    EXPECT_EQ(watch.Time(), 0);
+}
+
+namespace {
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir()
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("karvenna_atomic_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+} // namespace
+
+TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit)
+{
+    TempDir dir;
+    auto target = dir.path / "file.bin";
+    std::ofstream(target) << "old";
+    {
+        AtomicFileWriter writer(target.string());
+        ASSERT_TRUE(writer.write("new contents", 12));
+        EXPECT_EQ(readFile(target), "old");
+        ASSERT_TRUE(writer.commit());
+    }
+    EXPECT_EQ(readFile(target), "new contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
+TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    TempDir dir;
+    auto target = dir.path / "file.bin";
+    std::ofstream(target) << "old";
+    AtomicFileWriter::failAfterBytes(4);
+    {
+        AtomicFileWriter writer(target.string());
+        EXPECT_FALSE(writer.write("new contents", 12));
+        EXPECT_FALSE(writer.commit());
+        EXPECT_FALSE(writer.error().empty());
+    }
+    AtomicFileWriter::failAfterBytes(-1);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
+TEST(AtomicFileWriter, AMissingFolderFailsCleanly)
+{
+    AtomicFileWriter writer("/nonexistent-folder-karvenna/file.bin");
+    EXPECT_FALSE(writer.ok());
+    EXPECT_FALSE(writer.write("x", 1));
+    EXPECT_FALSE(writer.commit());
+}

@@ -1,5 +1,6 @@
 #include "core/bytesource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -56,6 +57,8 @@ bool FileByteSource::open(const char* path)
     }
     m_fd = fd;
     m_size = static_cast<uint64_t>(info.st_size);
+    m_window.clear();
+    m_windowStart = 0;
     return true;
 }
 
@@ -63,6 +66,25 @@ bool FileByteSource::read(uint64_t offset, void* dest, std::size_t length)
 {
     if (m_fd < 0 || !holds(offset, length))
         return false;
+    if (length > kSmallRead)
+        return readFully(offset, dest, length);
+    const bool inWindow = offset >= m_windowStart && offset - m_windowStart <= m_window.size() &&
+                          length <= m_window.size() - (offset - m_windowStart);
+    if (!inWindow) {
+        m_window.resize(static_cast<std::size_t>(std::min<uint64_t>(kWindow, m_size - offset)));
+        m_windowStart = offset;
+        if (!readFully(offset, m_window.data(), m_window.size())) {
+            m_window.clear();
+            return false;
+        }
+    }
+    if (length > 0)
+        std::memcpy(dest, m_window.data() + (offset - m_windowStart), length);
+    return true;
+}
+
+bool FileByteSource::readFully(uint64_t offset, void* dest, std::size_t length)
+{
     auto* bytes = static_cast<uint8_t*>(dest);
     while (length > 0) {
         ssize_t n = pread(m_fd, bytes, length, static_cast<off_t>(offset));

@@ -52,6 +52,14 @@ public:
     bool read(uint64_t offset, void* dest, std::size_t length) override;
 
 private:
+    bool readFully(uint64_t offset, void* dest, std::size_t length);
+
+    // Chunk walks make many small reads; they are served from one window of the file.
+    static constexpr std::size_t kSmallRead = 4096;
+    static constexpr std::size_t kWindow = 65536;
+
     int m_fd = -1;
     uint64_t m_size = 0;
+    std::vector<uint8_t> m_window;
+    uint64_t m_windowStart = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/logger.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -138,10 +139,14 @@ uint16_t frameToWord(const uint8_t* frame, const Format& format, Wave::channel_m
     }
 }
 
+// Chunk IDs are letters and digits, sometimes with '_' or trailing spaces ("fmt ").
 bool isPlausibleId(const char id[4])
 {
+    auto fits = [](char c, bool first) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (!first && c == ' ');
+    };
     for (int i = 0; i < 4; ++i)
-        if (static_cast<unsigned char>(id[i]) < 0x20 || static_cast<unsigned char>(id[i]) > 0x7E)
+        if (!fits(id[i], i == 0))
             return false;
     return true;
 }
@@ -186,20 +191,23 @@ private:
             m_logger->log(format, m_name.c_str());
     }
 
-    bool plausibleIdAt(uint64_t position)
+    // A chunk header that looks real: a plausible ID and a size that fits the file.
+    bool plausibleChunkAt(uint64_t position)
     {
         char id[4];
-        return m_source.readId(position, id) && isPlausibleId(id);
+        uint32_t size = 0;
+        return m_source.readId(position, id) && isPlausibleId(id) && m_source.readU32(position + 4, size) &&
+               m_source.holds(position + 8, size);
     }
 
     // Chunks are padded to an even length. Some writers leave the pad byte out, so when
-    // only the unpadded position shows a chunk ID, that one is taken.
+    // only the unpadded position shows a chunk header, that one is taken.
     uint64_t nextChunkAfter(const Chunk& chunk)
     {
         const uint64_t end = chunk.dataStart() + chunk.size;
         if (chunk.size % 2 == 0)
             return end;
-        if (!plausibleIdAt(end + 1) && plausibleIdAt(end))
+        if (!plausibleChunkAt(end + 1) && plausibleChunkAt(end))
             return end;
         return end + 1;
     }

@@ -1,0 +1,39 @@
+#pragma once
+// A JACK server of the test's own: `jackd -n NAME -d dummy -p 64`, started in the
+// constructor, stopped by its process id in the destructor. While it lives, this process's
+// JACK clients connect to it (JACK_DEFAULT_SERVER); the test main forbids autostarting.
+#include <string>
+#include <sys/types.h>
+
+class JackServer
+{
+public:
+    // jackd and jack_wait (which tells when the server is up) are both on the PATH.
+    static bool installed();
+
+    // Starts the server and waits at most `startTimeoutMs` for it to accept clients.
+    explicit JackServer(int startTimeoutMs = 10000);
+    ~JackServer();
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    bool running() const { return m_running; }
+    const std::string& name() const { return m_name; }
+    // Why the server is not running (with jackd's own output), for the test's message.
+    const std::string& error() const { return m_error; }
+
+private:
+    bool start();
+    bool waitUntilUp(int timeoutMs);
+    bool answersClients() const;
+    void stop();
+    std::string serverOutput() const;
+
+    std::string m_name;
+    std::string m_logPath;
+    std::string m_error;
+    std::string m_savedServer;
+    bool m_hadServer = false;
+    pid_t m_pid = -1;
+    bool m_running = false;
+};

@@ -144,6 +144,10 @@ public:
     // Per slot, the word count announced by the last dump header or read from a file.
     uint32_t m_sample_length_words_au32[kSlots];
 
+    // ---- Instrument messages and receive parser: public members -------------------------
+
+    // ---- Transfer jobs: public members -------------------------------------------------
+
 private:
     static bool validSlot(unsigned char slot) { return slot < kSlots; }
     uint32_t upperHalfStart() const;
@@ -168,4 +172,8 @@ private:
     uint32_t m_transfer_job_u32 = 0; // 0 idle, 1..10 the running job
     uint16_t m_job_state_u16 = 0;
     uint8_t m_item_u8 = 0;
+
+    // ---- Instrument messages and receive parser: private members ------------------------
+
+    // ---- Transfer jobs: private members ------------------------------------------------
 };

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -82,7 +83,9 @@ struct TempDir {
     TempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("karvenna_p2k_") + info->test_suite_name() + "_" + info->name();
+        // The process id keeps parallel runs of the same test (other build folders) apart.
+        std::string name = "karvenna_p2k_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" +
+                           info->name();
         std::replace(name.begin(), name.end(), '/', '_');
         path = fs::temp_directory_path() / name;
         fs::remove_all(path);
@@ -125,7 +128,7 @@ protected:
     Bytes saved(const Ziduz2000& im, const std::string& name = "image.p2k")
     {
         const fs::path path = dir.path / name;
-        EXPECT_TRUE(im.save(path.c_str()));
+        EXPECT_TRUE(im.save(path.c_str())) << (log.lines.empty() ? "" : log.lines.back());
         return readFile(path);
     }
 };

@@ -112,11 +112,14 @@ bool Audio::play(bool loop, uint32_t rate)
     m_position = 0;
     if (!openStream(rate))
         return false;
+    // Raised before the start: a fast device may play a short one-shot to its end before
+    // the start returns, and that end must not be overwritten.
+    m_playing = true;
     if (!m_host->startStream()) {
+        m_playing = false;
         logLine("Pa_StartStream() error");
         return false;
     }
-    m_playing = true;
     m_running = true;
     return true;
 }

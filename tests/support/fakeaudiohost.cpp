@@ -52,6 +52,8 @@ bool FakeAudioHost::startStream()
     if (failStart || !m_open)
         return false;
     m_running = true;
+    if (framesRenderedDuringStart > 0)
+        pull(framesRenderedDuringStart);
     return true;
 }
 

@@ -24,6 +24,9 @@ public:
     bool failStart = false;
     bool failStop = false;
     bool failClose = false;
+    // Frames the callback renders inside startStream, as a fast device's audio thread may
+    // do before the start call returns (the output is dropped).
+    unsigned long framesRenderedDuringStart = 0;
 
     // What happened, one word per call: "initialize", "terminate", "open", "start", "stop", "close".
     std::vector<std::string> calls;

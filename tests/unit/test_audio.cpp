@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaybackCase{"LoopWithOddPulls", 7, true, {3, 5, 11, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Audio, AOneShotThatEndsWhileTheStreamStartsIsNotPlaying)
+{
+    const auto words = rampWords(10);
+    Rig rig({2}, [](FakeAudioHost& h) { h.framesRenderedDuringStart = 4096; });
+    rig.audio->setAudioData(words.data(), 10);
+    ASSERT_TRUE(rig.audio->play(false, 31250));
+    EXPECT_FALSE(rig.audio->isPlaying());
+}
+
 TEST(Audio, SetAudioDataStopsPlaybackAndNewDataWaitsForPlay)
 {
     const auto first = rampWords(10);

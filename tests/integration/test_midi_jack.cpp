@@ -5,6 +5,7 @@
 #include "support/jackserver.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -112,6 +113,26 @@ Bytes drain(MIDI& midi, std::size_t count)
     return received;
 }
 
+// Where two byte streams part, for a failure message that shows the spot.
+std::string difference(const Bytes& got, const Bytes& expected)
+{
+    std::size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at])
+        ++at;
+    auto hex = [at](const Bytes& bytes) {
+        std::string text;
+        char cell[4];
+        for (std::size_t i = at < 4 ? 0 : at - 4; i < bytes.size() && i < at + 12; ++i) {
+            std::snprintf(cell, sizeof cell, "%02X ", bytes[i]);
+            text += cell;
+        }
+        return text;
+    };
+    return "got " + std::to_string(got.size()) + " bytes, expected " + std::to_string(expected.size()) +
+           "; first difference at " + std::to_string(at) + "\n  got:      " + hex(got) + "\n  expected: " +
+           hex(expected);
+}
+
 Bytes sysex(std::size_t length, unsigned char seed)
 {
     Bytes message{0xF0, 0x7E, 0x00, 0x02, seed};
@@ -156,7 +177,8 @@ TEST(MidiJack, BytesCrossBothWaysIntact)
     for (unsigned char channel = 0; channel < 16; ++channel)
         for (int i = 0; i < 2; ++i)
             expectedOut.insert(expectedOut.end(), {static_cast<unsigned char>(0xC0 + channel), 0x02});
-    EXPECT_EQ(other.receive(expectedOut.size()), expectedOut);
+    const Bytes gotOut = other.receive(expectedOut.size());
+    EXPECT_TRUE(gotOut == expectedOut) << difference(gotOut, expectedOut);
 
     // Instrument to computer.
     const Bytes incoming = sysex(400, 0x11);
@@ -165,7 +187,8 @@ TEST(MidiJack, BytesCrossBothWaysIntact)
     other.send({0xB0, 0x07, 0x64});
     Bytes expectedIn(incoming);
     expectedIn.insert(expectedIn.end(), {0x92, 0x3C, 0x64, 0xB0, 0x07, 0x64});
-    EXPECT_EQ(drain(midi, expectedIn.size()), expectedIn);
+    const Bytes gotIn = drain(midi, expectedIn.size());
+    EXPECT_TRUE(gotIn == expectedIn) << difference(gotIn, expectedIn);
     EXPECT_FALSE(midi.takeOverrun());
 
     midi.close();

@@ -1,5 +1,5 @@
 #pragma once
-// A JACK server of the test's own: `jackd -n NAME -d dummy -p 64`, started in the
+// A JACK server of the test's own: `jackd -S -n NAME -d dummy -p 64`, started in the
 // constructor, stopped by its process id in the destructor. While it lives, this process's
 // JACK clients connect to it (JACK_DEFAULT_SERVER); the test main forbids autostarting.
 #include <string>

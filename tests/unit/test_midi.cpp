@@ -439,8 +439,8 @@ TEST(MidiInputRing, WrapsAfterPosition65533)
 TEST(MidiInputRing, WriterThreadAndReaderShareTheRingSafely)
 {
     MidiInputRing ring;
-    const unsigned total = 300000;
-    std::thread writer([&ring, total] {
+    static constexpr unsigned total = 300000;
+    std::thread writer([&ring] {
         unsigned sent = 0;
         while (sent < total) {
             if (ring.unread() > MidiInputRing::kCapacity - 300) {

@@ -9,6 +9,14 @@
 #include <string>
 #include <unistd.h>
 
+// RtMidi's JACK output client frees its message ring only when it reached a server, so
+// every client made while no server runs leaves 16 KB behind. That is the library's,
+// not ours; the sanitizer build is told to let it pass.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:jack_ringbuffer_create\n";
+}
+
 namespace {
 struct CountingNotifier : ErrorNotifier {
     void notify(const std::string& message, const std::string&) override

@@ -10,7 +10,8 @@
 // transport: bytes from the computer come in through receive(), bytes to the computer go
 // out through takeOutput() or a sink, one whole message at a time, the moment its last
 // byte has crossed the wire. Optionally the wire runs at MIDI speed (3125 bytes/s) in
-// each direction. Knobs inject the faults a real link shows.
+// each direction. Knobs inject the faults a real link shows. All calls must come from one
+// thread.
 #include "support/simassembler.h"
 #include "support/simmemory.h"
 #include "support/simmessages.h"

@@ -1,9 +1,12 @@
 #pragma once
 #include "core/paramrecords.h"
+#include "core/pendingrequests.h"
+#include "core/stopwatch.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Logger;
 class MIDI;
@@ -147,6 +150,64 @@ public:
     // ---- Instrument messages and receive parser: public members -------------------------
 
     // ---- Transfer jobs: public members -------------------------------------------------
+    // A job moves records and samples between the image and the instrument, one step per
+    // handler() call. Starters return true when the caller should enter transfer mode
+    // (TransferPanel::transferStarted); the job reports its end through
+    // TransferPanel::transferFinished. An item outside its range starts nothing (false).
+    enum transfer_job_te : uint32_t {
+        JOB_IDLE = 0,
+        JOB_TRANSFER_TO_PC = 1,                 // whole image in
+        JOB_TRANSFER_TO_PROPHET = 2,            // whole image out
+        JOB_PRESET_TO_PROPHET = 3,              // one preset record out
+        JOB_SOUND_PARAM_TO_PROPHET = 4,         // one sound record out
+        JOB_MAP_TO_PROPHET = 5,                 // one map record out
+        JOB_PARAMETERS_TO_PC = 6,               // every record in
+        JOB_SOUND_TO_PC = 7,                    // one sound record and its sample in
+        JOB_SOUND_PARAM_TO_PC = 8,              // one sound record in
+        JOB_PARAMETERS_TO_PROPHET = 9,          // used sounds, all maps, all presets out
+        JOB_ALL_SOUND_PARAMS_TO_PROPHET = 10    // every used sound record out
+    };
+    static constexpr uint32_t kTransferErrorNone = 0;
+    static constexpr uint32_t kTransferErrorNoResponse = 2;
+
+    // Single-record sends for online edits. They open MIDI only when it is closed and
+    // leave it open at their end. While any job runs they only remember the record, which
+    // is sent with its latest contents once the running single-record job (or job 10)
+    // ends; true as long as MIDI is open.
+    bool transferPreset2Proph(unsigned char preset);
+    bool transferSoundParam2Proph(unsigned char sound);
+    bool transferMap2Proph(unsigned char map);
+    // Every used sound record out. While a job runs: remembered like an edit, false.
+    bool transferAllSoundParameter2Prophet();
+    // The rest reopen MIDI and replace a running job, which then never reports its end.
+    bool transferParameter2Prophet();
+    bool transferParameter2PC();
+    bool transferSoundParam2PC(unsigned char sound);
+    bool transferSound2PC(unsigned char sound);
+    bool transfer2Prophet();
+    bool transfer2PC(); // clears the image first
+
+    // One step of the running job; nothing while idle.
+    void handler();
+    bool transferFinished() const { return m_transfer_job_u32 == JOB_IDLE; }
+    // kTransferErrorNoResponse after a job gave up; kept until the next start.
+    uint32_t getTransferError() const { return m_transfer_error_u32; }
+    // The most recently started job, kept after its end.
+    uint32_t getLastTransferJob() const { return m_last_job_u32; }
+    uint32_t getCurrentJob() const { return m_transfer_job_u32; }
+    uint16_t getJobState() const { return m_job_state_u16; }
+    const PendingRequests& pendingRequests() const { return m_pending; }
+
+    // Where every timeout, pause and transfer time of the engine is measured.
+    void setClock(Clock& clock);
+
+    // Seconds left at `rate` words per millisecond; a value above 10000 s (or no rate
+    // yet) is shown as 0.
+    static float remainingSeconds(uint32_t totalWords, uint32_t wordsDone, float rate);
+
+    // Puts the engine into an arbitrary job and state, as corrupted state would; for tests
+    // of the dispatcher's safety net only.
+    void forceJobStateForTest(uint32_t job, uint16_t state);
 
 private:
     static bool validSlot(unsigned char slot) { return slot < kSlots; }
@@ -176,4 +237,70 @@ private:
     // ---- Instrument messages and receive parser: private members ------------------------
 
     // ---- Transfer jobs: private members ------------------------------------------------
+    // One step of each job (the sample jobs live in files of their own).
+    void handleTransfer2PC();
+    void handleTransfer2Prophet();
+    void handleTransferSound2PC();
+    void handleTransferPreset2Prophet();
+    void handleTransferSoundParam2Prophet();
+    void handleTransferMap2Prophet();
+    void handleTransferParameter2PC();
+    void handleTransferSingleSoundParameter2PC();
+    void handleParameter2Prophet();
+    void handleAllSoundParameter2Prophet();
+
+    // Starting.
+    bool requestSingleRecord(uint32_t job, PendingRequests::Kind kind, unsigned char item);
+    bool reopenMidi();
+    void beginJob(uint32_t job, unsigned char item);
+    bool refuseItem(const char* starter, unsigned char item, unsigned limit);
+
+    // The common wait: each call takes one step of a wait state. The order says whether
+    // the awaited answer is looked at before or after the timeout.
+    enum class WaitOrder { TimeoutFirst, AnswerFirst };
+    enum class WaitResult { Waiting, Answered, GaveUp };
+    WaitResult awaitAnswer(uint32_t awaitedType, uint16_t requestState, WaitOrder order = WaitOrder::TimeoutFirst);
+    long timeoutLimitMs() const;
+    bool timeoutExpired() const;
+    void retryRequest(uint16_t requestState);
+    // "No response": the job ends with transfer error 2 and MIDI closed.
+    void giveUp();
+    void endJobAsFailure();
+    void abortUnknownStep();
+
+    // Ends.
+    void endJobClosingMidi();
+    void endSingleRecordJob();
+    // Starts the oldest remembered request as a job of its own; false when none is left.
+    bool startNextPendingRequest();
+    void pause(long ms);
+    void logSeparator();
+
+    // Progress.
+    void showProgress(int value, const char* format, unsigned number);
+    void measureTransferRate();
+    static int sampleProgressValue(uint32_t wordOffset, uint32_t slotWords);
+    // "Sending sample #n (t)" / "Receiving sample #n (ts)" with the remaining time once
+    // the rate is known.
+    void showSampleProgress(bool sending, unsigned char slot, uint32_t slotWords);
+
+    // Jobs 3, 4 and 5 share one state machine, told apart by their record kind.
+    struct SingleRecordKind;
+    void stepSingleRecordSend(const SingleRecordKind& kind);
+    void advanceAllSoundsLoop();
+    void flushMidiInput();
+
+    Clock* m_clock = &Clock::system();
+    PendingRequests m_pending;
+    uint32_t m_last_job_u32 = JOB_IDLE;
+    uint8_t m_retry_u8 = 0;
+    uint32_t m_transfer_error_u32 = kTransferErrorNone;
+    uint8_t m_loop_index_u8 = 0;
+    std::string m_progress_text;
+    float m_transfer_rate_f = 0.0f; // words per millisecond; 0 until measured
+    uint32_t m_total_words_u32 = 0;
+    StopWatch m_rate_clock;
+    StopWatch m_timeout_clock;
+    StopWatch m_total_clock;
+    StopWatch m_sample_clock;
 };

@@ -28,6 +28,9 @@ void EnvDisp::clearView()
 
 void EnvDisp::paint(wxDC& dc)
 {
+    // A fresh off-screen bitmap holds no defined colour, so the whole of it is cleared.
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(*wxBLACK_BRUSH);
     dc.DrawRectangle(0, 0, graphSize.x, graphSize.y);

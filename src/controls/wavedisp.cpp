@@ -84,10 +84,12 @@ void WaveDisp::paint(wxDC& dc, const wxRect& visible)
     dc.SetBrush(*wxBLACK_BRUSH);
     dc.DrawRectangle(visible);
 
+    // The centre line always spans the whole area (clipping makes that cheap): a line
+    // that ended at the visible edge would end in a cap that the whole picture lacks.
     const wxPen green(wxColour(0, 255, 0), 1, wxPENSTYLE_SOLID);
     if (m_sampleWords == 0 || area.IsEmpty()) {
         dc.SetPen(green);
-        dc.DrawLine(left, centre, right, centre);
+        dc.DrawLine(0, centre, width, centre);
         return;
     }
 
@@ -98,16 +100,18 @@ void WaveDisp::paint(wxDC& dc, const wxRect& visible)
     }
 
     dc.SetPen(green);
-    dc.DrawLine(left, centre, right, centre);
+    dc.DrawLine(0, centre, width, centre);
     drawMarkers(dc, height);
 
     if (m_sampleData) {
-        std::vector<wxPoint> line = wavemath::waveformPolyline(m_sampleData, m_sampleWords, uint32_t(width),
-                                                               uint32_t(height), uint32_t(left), uint32_t(right));
-        if (line.size() >= 2) {
-            dc.SetPen(wxPen(wxColour(255, 255, 255), 1, wxPENSTYLE_SOLID));
-            dc.DrawLines(int(line.size()), line.data());
-        }
+        // Only the visible columns, plus one on either side so that the segments through
+        // the edge columns are drawn (and joined) exactly as in the whole picture.
+        const std::vector<wxPoint> line = wavemath::waveformPolyline(
+            m_sampleData, m_sampleWords, uint32_t(width), uint32_t(height), uint32_t(left), uint32_t(right) + 1);
+        // One line per column: far cheaper to stroke than one long joined polyline.
+        dc.SetPen(wxPen(wxColour(255, 255, 255), 1, wxPENSTYLE_SOLID));
+        for (size_t i = 1; i < line.size(); ++i)
+            dc.DrawLine(line[i], line[i - 1]);
     }
 }
 

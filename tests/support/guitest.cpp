@@ -65,13 +65,20 @@ void pump(int milliseconds)
         wxEventLoopBase::SetActive(nullptr);
 }
 
-std::string screenshot(wxWindow* window, const std::string& name)
+namespace {
+std::filesystem::path screenshotDir()
 {
     std::filesystem::path dir = std::filesystem::current_path() / "screenshots";
     const char* env = std::getenv("KARVENNA_SCREENSHOT_DIR");
     if (env && *env)
         dir = env;
     std::filesystem::create_directories(dir);
+    return dir;
+}
+} // namespace
+
+std::string screenshot(wxWindow* window, const std::string& name)
+{
     wxSize size = window->GetSize();
     wxBitmap bitmap(size);
     {
@@ -79,7 +86,12 @@ std::string screenshot(wxWindow* window, const std::string& name)
         wxWindowDC screen(window);
         memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
     }
-    std::string path = (dir / (name + ".png")).string();
+    return saveBitmap(bitmap, name);
+}
+
+std::string saveBitmap(const wxBitmap& bitmap, const std::string& name)
+{
+    std::string path = (screenshotDir() / (name + ".png")).string();
     bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
     return path;
 }

@@ -2,6 +2,7 @@
 // GUI tests: one real wx application per test process (under Xvfb in CI). A wx assertion
 // fails the running test instead of opening a dialog.
 #include <string>
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 namespace guitest {
@@ -11,4 +12,6 @@ void ensureApp();
 void pump(int milliseconds = 50);
 // Saves what the window shows to <build>/screenshots/<name>.png and returns the path.
 std::string screenshot(wxWindow* window, const std::string& name);
+// Saves a bitmap (a control drawn into a memory context, say) the same way.
+std::string saveBitmap(const wxBitmap& bitmap, const std::string& name);
 } // namespace guitest

@@ -148,6 +148,82 @@ public:
     uint32_t m_sample_length_words_au32[kSlots];
 
     // ---- Instrument messages and receive parser: public members -------------------------
+    // Every message to the instrument, and the parser of what comes back. Each sender puts
+    // one whole message on the wire through MIDI (which drops it while MIDI is not in
+    // use). All senders except sendWait and sendPanic first call resetRx, so a job sees
+    // only answers to its latest message. Bytes inside a SysEx message are kept to 7 bits.
+
+    // What the last complete message taken by receiveHandler was.
+    enum rx_message_te {
+        INVALID_PACKET = 0,
+        ACK = 1,
+        NACK = 2,
+        CANCEL = 3,
+        DUMP_REQ = 4,
+        WAIT = 5,
+        DUMP_HEADER = 6,
+        DATA_PACKET = 7,
+        GENERIC_DUMP_REQ = 8,
+        SOUND_PARAM = 9,
+        PRESET_PARAM = 10,
+        MAP_PARAM = 11
+    };
+    static constexpr std::size_t kRxBufferBytes = 65536;
+    static constexpr unsigned char kDeleteAllMemory = 0x12; // argument of the whole-image delete
+
+    void sendMIDIPacket(const unsigned char* bytes, unsigned char length);
+
+    // Sample Dump Standard. `channel` goes into byte 2 as given; `slot` is 0..15.
+    // Header of the slot's sample: rate, length and sustain loop from its sound record.
+    void sendDumpHeader(unsigned char channel, unsigned char slot);
+    // Sixty words (always read, the caller keeps them inside the slot) with the current
+    // packet number on the configured channel; then the packet number advances (127 wraps
+    // to 0), words done grows by 60 and the ACK clock restarts.
+    void sendDataPacketBlock(const unsigned short* words);
+    // Records whether the answer is to be stored, and for which slot, before sending.
+    void sendSampleDumpRequest(unsigned char channel, unsigned char slot, bool store);
+    void sendAck(unsigned char channel, unsigned char packet);
+    void sendCancel(unsigned char channel, unsigned char packet);
+    void sendWait(unsigned char channel, unsigned char packet);
+
+    // The instrument's own messages. Selection: sound s, 0x40 + preset, 0x60 + map.
+    void sendGenericDumpRequest(unsigned char selection, bool store);
+    // The record's nibble bytes as they stand. An index out of range sends nothing.
+    void sendSoundParamDump(unsigned char sound);
+    void sendPresetParamDump(unsigned char preset);
+    void sendMapParamDump(unsigned char map);
+    void sendDeleteMemory(unsigned char x);
+    // Note 40 on and off, velocity 1, on the configured channel.
+    void sendPanic();
+
+    // Takes bytes from MIDI until one message is complete or the input is empty; a partly
+    // received message waits in the buffer for the next call.
+    void receiveHandler();
+    // Forget the last complete message (flag and type).
+    void resetRx();
+    // Drop a partly assembled message.
+    void flushRX();
+    // Stores the words of the data packet just received into the requested slot at the
+    // word offset. Words beyond the slot's capacity are not stored.
+    void handleReceivedDataPacket();
+
+    bool messageComplete() const { return m_msg_complete_b; }
+    uint32_t getReceivedMessageType() const { return m_rx_message_type_u32; }
+    uint16_t invalidPacketCount() const { return m_invalid_packets_u16; }
+    // The last data packet's checksum did not match (its words are stored all the same);
+    // such packets are counted apart from invalid messages.
+    bool lastPacketChecksumFailed() const { return m_last_packet_checksum_failed_b; }
+    uint16_t checksumFailureCount() const { return m_checksum_failures_u16; }
+    // Position of F7 in the last data packet: 126 for a full one.
+    uint8_t lastPacketLength() const { return m_last_packet_length_u8; }
+    uint32_t wordOffset() const { return m_word_offset_u32; }
+    uint32_t wordsDone() const { return m_words_done_u32; }
+    uint8_t packetNumber() const { return m_packet_number_u8; }
+    bool storeAnswerRequested() const { return m_store_answer_b; }
+    uint8_t requestedSelection() const { return m_requested_selection_u8; }
+    // When set, every received data packet is answered with WAIT at once.
+    bool getRXHandshakeFlag() const { return m_rx_handshake_b; }
+    void setRXHandshakeFlag(bool on) { m_rx_handshake_b = on; }
 
     // ---- Transfer jobs: public members -------------------------------------------------
     // A job moves records and samples between the image and the instrument, one step per
@@ -235,6 +311,35 @@ private:
     uint8_t m_item_u8 = 0;
 
     // ---- Instrument messages and receive parser: private members ------------------------
+    unsigned char configuredChannelByte() const;
+    void logSoundPoints(unsigned char sound);
+    void takeReceivedByte(unsigned char byte);
+    void reportInputOverrun();
+    void classifyMessage(uint16_t end);
+    void acceptDataPacket(uint16_t end, bool channelLost);
+    void acceptDumpHeader(bool repaired);
+    void markInvalid(uint16_t end);
+    void logInvalidPacket(uint16_t end);
+    void handleReceivedDumpHeader();
+    void handleReceivedSoundParameter();
+    void handleReceivedPresetParameter();
+    void handleReceivedMapParameter();
+
+    std::unique_ptr<unsigned char[]> m_rx_buffer{new unsigned char[kRxBufferBytes]()};
+    uint16_t m_rx_index_u16 = 0; // wraps with the buffer: a message never writes outside it
+    bool m_msg_complete_b = false;
+    uint32_t m_rx_message_type_u32 = INVALID_PACKET;
+    uint16_t m_invalid_packets_u16 = 0;
+    uint16_t m_checksum_failures_u16 = 0;
+    bool m_last_packet_checksum_failed_b = false;
+    uint8_t m_last_packet_length_u8 = 0;
+    bool m_store_answer_b = false;
+    uint8_t m_requested_selection_u8 = 0;
+    uint8_t m_packet_number_u8 = 0; // next packet to send, or the last one received
+    uint32_t m_word_offset_u32 = 0;
+    uint32_t m_words_done_u32 = 0;
+    bool m_rx_handshake_b = false;
+    StopWatch m_ack_clock; // restarted by every data packet sent
 
     // ---- Transfer jobs: private members ------------------------------------------------
     // One step of each job (the sample jobs live in files of their own).

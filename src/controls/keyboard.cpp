@@ -64,7 +64,7 @@ void Keyboard::resetKeyboard()
 
 void Keyboard::render()
 {
-    Refresh(false);
+    Refresh();
 }
 
 void Keyboard::paint(wxDC& dc)

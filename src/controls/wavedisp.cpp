@@ -105,7 +105,7 @@ void WaveDisp::paint(wxDC& dc, const wxRect& visible)
 
     if (m_sampleData) {
         // Only the visible columns, plus one on either side so that the segments through
-        // the edge columns are drawn (and joined) exactly as in the whole picture.
+        // the edge columns are drawn exactly as in the whole picture.
         const std::vector<wxPoint> line = wavemath::waveformPolyline(
             m_sampleData, m_sampleWords, uint32_t(width), uint32_t(height), uint32_t(left), uint32_t(right) + 1);
         // One line per column: far cheaper to stroke than one long joined polyline.

@@ -13,7 +13,8 @@ class wxDC;
 class WaveDisp : public wxScrolledWindow
 {
 public:
-    enum hightlighttype_te {
+    // Any other value shades nothing (the fixed underlying type makes such values valid).
+    enum hightlighttype_te : int {
         HIGHLIGHT_NONE = 0,
         HIGHLIGHT_SAMPLE = 1,         // start point to end point
         HIGHLIGHT_SUSTAIN_LOOP = 2,   // that, and the sustain loop

@@ -17,8 +17,9 @@ class Logger;
 class Wave
 {
 public:
-    // Values are fixed: pages and files store them as numbers.
-    enum loop_mode_te {
+    // Values are fixed: pages and files store them as numbers. The fixed underlying type
+    // keeps any number a caller casts in well defined; unknown values are handled.
+    enum loop_mode_te : int {
         LOOP_FORWARD = 0,
         LOOP_REVERSE = 1,
         LOOP_BACK_AND_FORTH = 2,
@@ -26,7 +27,7 @@ public:
     };
 
     // Which channel of a stereo file becomes the words; a mono file ignores it.
-    enum channel_mode_te {
+    enum channel_mode_te : int {
         CHANNEL_BOTH = 0, // both channels averaged
         CHANNEL_LEFT = 1,
         CHANNEL_RIGHT = 2,

@@ -84,6 +84,7 @@ TEST(WaveWriter, AppendsASamplerChunkOnlyForALoop)
         {Wave::LOOP_FORWARD, 118, 110, 0},
         {Wave::LOOP_REVERSE, 118, 110, 2},
         {Wave::LOOP_BACK_AND_FORTH, 118, 110, 1},
+        {static_cast<Wave::loop_mode_te>(7), 50, 42, -1},
     };
     const uint16_t words[] = {0, 2048, 4095};
     for (const auto& c : cases) {

@@ -208,8 +208,8 @@ void benchFreshMemory(std::size_t bytes)
         volatile uint16_t sink = words[words.size() / 3];
         (void)sink;
     });
-    std::printf("%-52s median %8.2f ms (first %8.2f ms)  (baseline, no target)\n", "Fresh memory, first touch of 50 MB", m.medianMs,
-                m.firstMs);
+    std::printf("%-52s median %8.2f ms (first %8.2f ms)  (baseline, no target)\n",
+                "Fresh memory, first touch of 50 MB", m.medianMs, m.firstMs);
 }
 
 void benchSoundFont(const std::string& folder)

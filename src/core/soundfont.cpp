@@ -170,12 +170,16 @@ private:
     {
         words.resize(length);
         m_block.resize(std::min<std::size_t>(kDataBlockBytes, std::size_t{length} * 2));
+        const std::size_t wordsPerBlock = m_block.size() / 2;
         for (uint32_t done = 0; done < length;) {
-            const uint32_t count = static_cast<uint32_t>(std::min<std::size_t>(length - done, m_block.size() / 2));
-            if (!m_source.read(m_sampleDataStart + (uint64_t{first} + done) * 2, m_block.data(), std::size_t{count} * 2))
+            const auto count = static_cast<uint32_t>(std::min<std::size_t>(length - done, wordsPerBlock));
+            const uint64_t offset = m_sampleDataStart + (uint64_t{first} + done) * 2;
+            if (!m_source.read(offset, m_block.data(), std::size_t{count} * 2))
                 return false;
-            for (uint32_t i = 0; i < count; ++i)
-                words[done + i] = rawToWord(static_cast<int16_t>(static_cast<uint16_t>(m_block[2 * i] | (m_block[2 * i + 1] << 8))));
+            for (uint32_t i = 0; i < count; ++i) {
+                const auto raw = static_cast<uint16_t>(m_block[2 * i] | (m_block[2 * i + 1] << 8));
+                words[done + i] = rawToWord(static_cast<int16_t>(raw));
+            }
             done += count;
         }
         return true;

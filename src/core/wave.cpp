@@ -165,7 +165,7 @@ public:
         ReadResult result;
         char id[4];
         if (!m_source.readId(0, id) || std::memcmp(id, "RIFF", 4) != 0) {
-            log("Wave::load(%s) is no wave file");
+            logProblem("is no wave file");
             return result;
         }
         if (!m_source.readId(8, id) || std::memcmp(id, "WAVE", 4) != 0)
@@ -185,10 +185,11 @@ public:
     }
 
 private:
-    void log(const char* format)
+    // One line naming the file and what is wrong with it.
+    void logProblem(const std::string& problem)
     {
         if (m_logger)
-            m_logger->log(format, m_name.c_str());
+            m_logger->log("Wave::load(%s) %s", m_name.c_str(), problem.c_str());
     }
 
     // A chunk header that looks real: a plausible ID and a size that fits the file.
@@ -232,9 +233,7 @@ private:
     bool readFormat(const Chunk& fmt, Format& format, ReadResult& result)
     {
         if (fmt.size < 16) {
-            if (m_logger)
-                m_logger->log("Wave::load(%s) has a format chunk of %u bytes; 16 are needed", m_name.c_str(),
-                              static_cast<unsigned>(fmt.size));
+            logProblem("has a format chunk of " + std::to_string(fmt.size) + " bytes; 16 are needed");
             return false;
         }
         const uint64_t at = fmt.dataStart();
@@ -243,13 +242,11 @@ private:
             return false;
         result.sampleRate = format.sampleRate;
         if (format.channels == 0) {
-            log("Wave::load(%s) declares no channels");
+            logProblem("declares no channels");
             return false;
         }
         if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24) {
-            if (m_logger)
-                m_logger->log("Wave::load(%s) has %u bits per sample; only 8, 16 and 24 are read", m_name.c_str(),
-                              static_cast<unsigned>(format.bitsPerSample));
+            logProblem("has " + std::to_string(format.bitsPerSample) + " bits per sample; only 8, 16 and 24 are read");
             return false;
         }
         return true;
@@ -263,9 +260,9 @@ private:
         const uint32_t wanted = std::min(declared, Wave::kMaxFrames);
         const uint64_t available = (m_source.size() - data.dataStart()) / frameBytes;
         const uint32_t present = static_cast<uint32_t>(std::min<uint64_t>(wanted, available));
-        if (present < wanted && m_logger)
-            m_logger->log("Wave::load(%s) ends inside its data: %u of %u frames read", m_name.c_str(),
-                          static_cast<unsigned>(present), static_cast<unsigned>(wanted));
+        if (present < wanted)
+            logProblem("ends inside its data: " + std::to_string(present) + " of " + std::to_string(wanted) +
+                       " frames read");
 
         result.words.assign(static_cast<std::size_t>(present) + Wave::kSpareWords, 2048);
         const uint32_t framesPerBlock = std::max<uint32_t>(1, (1u << 20) / frameBytes);
@@ -404,7 +401,7 @@ bool Wave::save(const char* path)
 // -------------------------------------------------------------------------------------------
 // Reader
 
-Wave::Wave(Logger* logger) : m_logger(logger) {}
+Wave::Wave(Logger* logger) : m_logger(logger), m_words(kSpareWords, 2048) {}
 
 bool Wave::load(const char* path, channel_mode_te mode)
 {
@@ -425,6 +422,8 @@ void Wave::readFrom(ByteSource& source, const char* name, channel_mode_te mode)
 {
     // Parsed into a temporary first; the object takes the result in one step.
     ReadResult result = WaveParser(source, m_logger, name, mode).parse();
+    if (result.words.empty())
+        result.words.assign(kSpareWords, 2048); // even no words come with their spare ones
     m_words = std::move(result.words);
     m_wordCount = result.wordCount;
     m_sampleRate = result.sampleRate;

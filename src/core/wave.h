@@ -63,7 +63,7 @@ public:
 
     uint32_t getSampleWords() const { return m_wordCount; }
     uint32_t getSampleRate() const { return m_sampleRate; }
-    // The words, followed by kSpareWords words of 2048 (reader); null for a writer.
+    // Reader: the words, followed by kSpareWords words of 2048 (never null). Writer: null.
     const uint16_t* getSampleData() const { return m_words.empty() ? nullptr : m_words.data(); }
     loop_mode_te getLoopMode() const { return m_loopMode; }
     uint32_t getLoopStart() const { return m_loopStart; }

@@ -155,8 +155,10 @@ TEST(SoundFont, SkipsOtherSubChunksAndReadsTheListsThatFollow)
 {
     RiffBuilder sm24;
     sm24.u32(0).u32(0).u8(7); // odd size, but SoundFont chunks are walked by their sizes alone
-    const Bytes sdta = listChunk("sdta", concat({subChunk("smpl", s16Frames({16, 32, 48})), subChunk("sm24", sm24.bytes)}));
-    const Bytes pdta = listChunk("pdta", concat({subChunk("phdr", Bytes(38, 0)), subChunk("shdr", shdrRecords({header("s", 0, 3)}))}));
+    const Bytes smpl = subChunk("smpl", s16Frames({16, 32, 48}));
+    const Bytes sdta = listChunk("sdta", concat({smpl, subChunk("sm24", sm24.bytes)}));
+    const Bytes shdr = subChunk("shdr", shdrRecords({header("s", 0, 3)}));
+    const Bytes pdta = listChunk("pdta", concat({subChunk("phdr", Bytes(38, 0)), shdr}));
     RiffBuilder other;
     other.chunk("junk", Bytes(10, 1));
     const Bytes unknownList = listChunk("abcd", subChunk("shdr", shdrRecords({header("ignored", 0, 3)})));
@@ -190,19 +192,27 @@ TEST(SoundFont, HostileSizesNeverReachPastTheFile)
     RiffBuilder bigSkip;
     bigSkip.chunkDeclaring("junk", 0xFFFFFFFF, {});
 
+    const Bytes lists = concat({sdta, pdta});
+    const Bytes twoRecords = concat({records, records});
+    auto sf2 = [](std::initializer_list<Bytes> parts) { return riffFile("sfbk", concat(parts)); };
+    const Bytes emptyList = {'L', 'I', 'S', 'T', 0, 0, 0, 0};
+    const Bytes tinyList = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'p', 'd', 't'};
+    const Bytes cutSubChunkHeader = list("pdta", 4 + 7, Bytes{'s', 'h', 'd', 'r', 46, 0, 0});
+    const Bytes shortRecords = listChunk("pdta", subChunk("shdr", concat({records, Bytes(45, 0)})));
+
     const HostileCase cases[] = {
-        {"valid", riffFile("sfbk", concat({sdta, pdta})), {"a", "b"}},
-        {"trailing LIST larger than the file", riffFile("sfbk", concat({sdta, pdta, list("pdta", 0xFFFFFFFF, {})})), {"a", "b"}},
-        {"LIST larger than the file before the headers", riffFile("sfbk", concat({sdta, list("pdta", 0x7FFFFFFF, records)})), {}},
-        {"LIST of size 0", riffFile("sfbk", concat({sdta, Bytes{'L', 'I', 'S', 'T', 0, 0, 0, 0}, pdta})), {"a", "b"}},
-        {"LIST of size 3", riffFile("sfbk", concat({sdta, Bytes{'L', 'I', 'S', 'T', 3, 0, 0, 0, 'p', 'd', 't'}, pdta})), {"a", "b"}},
-        {"sub-chunk past its list", riffFile("sfbk", concat({sdta, list("pdta", 4 + 8 + 46, sub("shdr", 92, concat({records, records})))})), {}},
-        {"sub-chunk size 0xFFFFFFFF", riffFile("sfbk", concat({sdta, list("pdta", 4 + 8 + 46, sub("shdr", 0xFFFFFFFF, records))})), {}},
-        {"smpl size 0xFFFFFFF0", riffFile("sfbk", concat({list("sdta", 4 + 8, sub("smpl", 0xFFFFFFF0, {})), pdta})), {}},
-        {"list header cut", riffFile("sfbk", concat({sdta, pdta, list("pdta", 4 + 7, Bytes{'s', 'h', 'd', 'r', 46, 0, 0})})), {"a", "b"}},
-        {"headers before the data", riffFile("sfbk", concat({pdta, sdta})), {}},
-        {"unknown chunk past the end", riffFile("sfbk", concat({sdta, pdta, bigSkip.bytes})), {"a", "b"}},
-        {"headers not a multiple of 46", riffFile("sfbk", concat({sdta, listChunk("pdta", subChunk("shdr", concat({records, Bytes(45, 0)})))})), {"x"}},
+        {"valid", sf2({lists}), {"a", "b"}},
+        {"trailing LIST larger than the file", sf2({lists, list("pdta", 0xFFFFFFFF, {})}), {"a", "b"}},
+        {"LIST larger than the file before the headers", sf2({sdta, list("pdta", 0x7FFFFFFF, records)}), {}},
+        {"LIST of size 0", sf2({sdta, emptyList, pdta}), {"a", "b"}},
+        {"LIST of size 3", sf2({sdta, tinyList, pdta}), {"a", "b"}},
+        {"sub-chunk past its list", sf2({sdta, list("pdta", 4 + 8 + 46, sub("shdr", 92, twoRecords))}), {}},
+        {"sub-chunk size 0xFFFFFFFF", sf2({sdta, list("pdta", 4 + 8 + 46, sub("shdr", 0xFFFFFFFF, records))}), {}},
+        {"smpl size 0xFFFFFFF0", sf2({list("sdta", 4 + 8, sub("smpl", 0xFFFFFFF0, {})), pdta}), {}},
+        {"sub-chunk header cut", sf2({lists, cutSubChunkHeader}), {"a", "b"}},
+        {"headers before the data", sf2({pdta, sdta}), {}},
+        {"unknown chunk past the end", sf2({lists, bigSkip.bytes}), {"a", "b"}},
+        {"headers not a multiple of 46", sf2({sdta, shortRecords}), {"x"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,12 +251,14 @@ struct FormCase {
 
 TEST(SoundFont, OnlyARiffFileIsAccepted)
 {
+    Bytes notSfbk = sf2File({1, 2}, {header("a", 0, 2)}); // a good SoundFont but for its form type
+    std::memcpy(&notSfbk[8], "WAVE", 4);
     const FormCase cases[] = {
         {"empty", {}, false},
         {"three bytes", {'R', 'I', 'F'}, false},
         {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 's', 'f', 'b', 'k'}, false},
         {"RIFF, no form", {'R', 'I', 'F', 'F'}, true},
-        {"RIFF but WAVE", riffFile("WAVE", listChunk("pdta", subChunk("shdr", shdrRecords({header("a", 0, 1)})))), true},
+        {"RIFF but WAVE", notSfbk, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -383,6 +383,8 @@ TEST(WaveReader, MalformedFilesGiveNoWordsOrOnlyWhatIsThere)
         LogCapture capture(logger);
         Wave wave = readBytes(c.file, Wave::CHANNEL_BOTH, &logger);
         EXPECT_EQ(wave.getSampleWords(), c.words);
+        ASSERT_NE(wave.getSampleData(), nullptr);
+        EXPECT_EQ(wave.getSampleData()[c.words + Wave::kSpareWords - 1], 2048);
         if (c.logged)
             EXPECT_TRUE(capture.contains(c.logged)) << (capture.lines.empty() ? "" : capture.lines[0]);
         else

@@ -47,6 +47,11 @@ void Ziduz2000::resetTransferJob()
 void Ziduz2000::clear()
 {
     resetTransferJob();
+    clearImageData();
+}
+
+void Ziduz2000::clearImageData()
+{
     std::fill(std::begin(m_sound_ast), std::end(m_sound_ast), SoundRecord::defaults());
     std::fill(std::begin(m_map_ast), std::end(m_map_ast), MapRecord::defaults());
     std::fill(std::begin(m_preset_ast), std::end(m_preset_ast), PresetRecord::defaults());

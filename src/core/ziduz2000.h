@@ -261,7 +261,7 @@ public:
     bool transferSoundParam2PC(unsigned char sound);
     bool transferSound2PC(unsigned char sound);
     bool transfer2Prophet();
-    bool transfer2PC(); // clears the image first
+    bool transfer2PC(); // the job empties the image once the instrument answers
 
     // One step of the running job; nothing while idle.
     void handler();
@@ -284,6 +284,14 @@ public:
     // Puts the engine into an arbitrary job and state, as corrupted state would; for tests
     // of the dispatcher's safety net only.
     void forceJobStateForTest(uint32_t job, uint16_t state);
+
+    // ---- Sample jobs: public members ---------------------------------------------------
+    // Jobs 1, 2 and 7 move sample data; their state machines are the handlers above.
+
+    // The image part of clear(): records to defaults, names empty, every word 2048,
+    // lengths 0. The engine state stays, so a running job can empty the image once the
+    // instrument has answered.
+    void clearImageData();
 
 private:
     static bool validSlot(unsigned char slot) { return slot < kSlots; }
@@ -408,4 +416,50 @@ private:
     StopWatch m_timeout_clock;
     StopWatch m_total_clock;
     StopWatch m_sample_clock;
+
+    // ---- Sample jobs: private members --------------------------------------------------
+    static constexpr uint32_t typeBit(rx_message_te type) { return 1u << type; }
+    // The common wait for any of several answers (typeBit mask); `taken` says which came.
+    WaitResult awaitOneOf(uint32_t awaitedTypes, uint16_t requestState, WaitOrder order, uint32_t& taken);
+    // The dialog's value and text, without showing it.
+    void setProgress(int value, const char* format, unsigned number);
+
+    // Job 2: the whole image out.
+    enum class SendReply { None, Ack, Nack, Cancel };
+    void awaitDeleteMemoryAck();
+    void beginSlotsToSend();
+    void awaitSoundSelection();
+    void sendSampleHeader();
+    SendReply takeSendReply();
+    void awaitHeaderAck();
+    void sendSamplePackets();
+    void sendPacketFrom(uint32_t offset);
+    void endSampleSend(uint32_t slotWords);
+    void sendMapAndMoveOn();
+    void sendPresetAndMoveOn();
+
+    // Jobs 1 and 7: samples in.
+    void awaitPresetSelection();
+    void nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState);
+    void beginSamplesIn();
+    bool receivingWholeImage() const;
+    uint16_t sampleRequestState() const;
+    uint16_t slotFetchState() const;
+    void requestSample(uint16_t headerState);
+    void beginSlotIn();
+    void awaitDumpHeader();
+    void startSampleData();
+    void receiveDataPackets();
+    void takeDataPacket();
+    void endOfSlotData(bool lastPacketFull, uint32_t announced);
+    void acceptDespiteChecksumOrFetchAgain();
+    void restartSlot();
+    void cancelStalledSlot();
+    void fetchSlotAgain(const char* why);
+    void slotIn();
+    void finishSampleInJob();
+
+    uint8_t m_slot_fetch_failures_u8 = 0;     // failed fetches of the slot being received
+    bool m_slot_checksum_refetched_b = false; // the slot was fetched again for a checksum error
+    bool m_fetch_checksum_failed_b = false;   // a packet of this fetch had a wrong checksum
 };

@@ -324,10 +324,15 @@ uint16_t Ziduz2000::slotFetchState() const
     return stateOf(receivingWholeImage(), ImageIn::kSelectSound, SoundIn::kRequestSample);
 }
 
+// Whatever waits in the input now answers nothing this request asked for: packets of a
+// dump that was stopped would otherwise pass for "data packet instead of dump header" and
+// cost the slot another fetch.
 void Ziduz2000::requestSample(uint16_t headerState)
 {
     m_logger->log("Request sample data");
     pause(kSampleRequestPauseMs);
+    flushMidiInput();
+    flushRX();
     sendSampleDumpRequest(kSdsChannel, m_loop_index_u8, kStoreAnswer);
     m_job_state_u16 = headerState;
 }
@@ -477,9 +482,12 @@ void Ziduz2000::acceptDespiteChecksumOrFetchAgain()
     slotIn();
 }
 
+// The instrument is told to stop its dump, as on every other failure of the data, so the
+// packets it would go on sending do not meet the next fetch.
 void Ziduz2000::restartSlot()
 {
     m_logger->log("!!!!!!! RESTART !!!!!!!!!!");
+    sendCancel(kSdsChannel, m_packet_number_u8);
     if (m_midi)
         m_midi->sendNoteOff(kRestartNote, kRestartVelocity);
     pause(kRestartPauseMs);

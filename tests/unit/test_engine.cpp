@@ -177,6 +177,17 @@ TEST(StarterReplace, ImageInReplacesTheRunningJobKeepingTheImageUntilTheInstrume
     EXPECT_EQ(s.instrument.transcript().count(SimDirection::ToInstrument, SimMsg::ChannelMessage), 4u); // panic
 }
 
+TEST(ScenarioHarness, AScenarioBeyondItsStepBudgetFails)
+{
+    Scenario s;
+    s.instrument.silenceFirst(SimAnswerTo::SoundRequest, 1000);
+    ASSERT_TRUE(s.start([](Ziduz2000& z) { return z.transferSoundParam2PC(0); }));
+    const ::testing::AssertionResult result = s.runUntilIdle(100);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find("budget of 100 steps"), std::string::npos);
+    EXPECT_EQ(s.stepsTaken(), 100);
+}
+
 // ---- Dispatcher ---------------------------------------------------------------------------
 
 TEST(Dispatcher, IdleStepDoesNothing)

@@ -129,6 +129,20 @@ TEST(PendingEdits, EditsOfOtherRecordsFollowTheRunningJobWithOneEndReported)
     EXPECT_EQ(s.image->getCurrentJob(), unsigned(Ziduz2000::JOB_IDLE));
 }
 
+// A counter of requests would wrap to zero here and forget the edit.
+TEST(PendingEdits, TwoHundredFiftySixEditsStillReachTheInstrument)
+{
+    Scenario s;
+    editSound(s, 1, 10);
+    s.step();
+    for (int i = 0; i < 256; ++i)
+        editSound(s, 2, static_cast<unsigned char>(i));
+    ASSERT_TRUE(s.runUntilIdle(1000));
+
+    EXPECT_EQ(recordNumbersSent(s), (std::vector<int>{0x31, 0x32}));
+    EXPECT_EQ(s.instrument.memory().sound(2)[4], 255);
+}
+
 TEST(PendingEdits, ASoundEditWaitsItsPauseBeforeItIsSent)
 {
     Scenario s;

@@ -247,9 +247,9 @@ public:
     static constexpr uint32_t kTransferErrorNoResponse = 2;
 
     // Single-record sends for online edits. They open MIDI only when it is closed and
-    // leave it open at their end. While any job runs they only remember the record, which
-    // is sent with its latest contents once the running single-record job (or job 10)
-    // ends; true as long as MIDI is open.
+    // leave it open at their end. While any job runs they only remember the record; the
+    // next single-record job or job 10 to end sends it, with its latest contents, as a job
+    // of its own. True as long as MIDI is open.
     bool transferPreset2Proph(unsigned char preset);
     bool transferSoundParam2Proph(unsigned char sound);
     bool transferMap2Proph(unsigned char map);

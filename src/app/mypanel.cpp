@@ -1,0 +1,504 @@
+#include "app/mypanel.h"
+
+#include "app/cfgdlg.h"
+#include "app/configfile.h"
+#include "app/mainmenu.h"
+#include "app/myframe.h"
+#include "app/panelfit.h"
+#include "app/wxerrornotifier.h"
+#include "app/wxprogressview.h"
+#include "core/audio.h"
+#include "core/audiohost.h"
+#include "core/logger.h"
+#include "core/midi.h"
+#include "core/thread.h"
+#include "core/ziduz2000.h"
+#include "map/mapparam.h"
+#include "preset/midikeyboarddlg.h"
+#include "preset/presetparam.h"
+#include "sound/soundparam.h"
+#include "sound/soundselection.h"
+#include "wavegen/wavegen.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+namespace {
+const char* const kTitle = "Karvenna";
+const wxSize kWaveGenSize(1024, 710);
+const char* const kMidiKeyboardTitle = "MIDI Keyboard";
+constexpr int kMidiKeyboardWidth = 1024;
+constexpr int kMidiKeyboardHeight = 240;
+
+wxPanel* newPage(wxNotebook* notebook)
+{
+    return new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+}
+
+// A row of a page: a spacer of `indent` pixels, then the window.
+wxSizer* indentedRow(int indent, wxWindow* window)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddSpacer(indent);
+    row->Add(window);
+    return row;
+}
+
+std::string toPath(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+} // namespace
+
+MyPanel::MyPanel(wxFrame* parent, int x, int y, int width, int height, MyFrame* frame, Logger* logger,
+                 FILE* config, const ShellSeams& seams)
+    : wxScrolledWindow(parent, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxHSCROLL | wxVSCROLL),
+      m_frame(frame), m_logger(logger), m_configPath(seams.configPath)
+{
+    Freeze();
+    m_constructionSize = wxSize(width, height);
+    SetMaxSize(m_constructionSize);
+    createEngineSeams(seams);
+
+    m_midi = std::make_unique<MIDI>(logger, seams.makeMidiBackend ? seams.makeMidiBackend() : nullptr, m_notifier);
+    m_midi->loadConfig(config);
+    m_audio = seams.makeAudioHost ? std::make_unique<Audio>(logger, seams.makeAudioHost())
+                                  : std::make_unique<Audio>(logger);
+    m_audio->loadConfig(config);
+    m_image = std::make_unique<Ziduz2000>(m_midi.get(), this, logger, m_progress);
+    m_cfgDlg = new CfgDlg(this, wxID_ANY, m_midi.get(), m_image.get(), m_audio.get(), frame, wxDefaultPosition);
+    m_waveGen = new WaveGen(this, wxID_ANY, 0, m_image.get(), this, m_audio.get(), wxDefaultPosition, kWaveGenSize,
+                            WaveGen::kStyle, "frame");
+    createNotebook();
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_notebook);
+    SetSizer(column);
+    m_midiKeyboard = new MIDIKeyboardDlg(kMidiKeyboardTitle, wxDefaultPosition, kMidiKeyboardWidth,
+                                         kMidiKeyboardHeight, this, m_midi.get(), m_image.get());
+    readWindowSettings(config);
+    startPump();
+    m_maxSize = GetMaxSize();
+    Thaw();
+}
+
+MyPanel::~MyPanel()
+{
+    // The pump reads the transfer flag and wakes the toolkit: it ends (joined) first.
+    m_thread.reset();
+    m_closing = true;
+    // A progress dialog still up is one of the children about to go: its view lets go
+    // of it first.
+    if (m_ownProgress)
+        m_ownProgress->hide();
+    // Every window that holds a pointer to the player, the image or MIDI goes before
+    // them; the sound page stops its preview through the player on the way.
+    destroyWindows();
+    m_audio.reset();
+    m_image.reset();
+    if (m_midi->isMIDIopen())
+        m_midi->close();
+    m_midi.reset();
+}
+
+void MyPanel::createEngineSeams(const ShellSeams& seams)
+{
+    m_notifier = seams.notifier;
+    if (m_notifier == nullptr) {
+        m_ownNotifier = std::make_unique<WxErrorNotifier>(this);
+        m_notifier = m_ownNotifier.get();
+    }
+    m_progress = seams.progress;
+    if (m_progress == nullptr) {
+        m_ownProgress = std::make_unique<WxProgressView>(this);
+        m_progress = m_ownProgress.get();
+    }
+}
+
+void MyPanel::createNotebook()
+{
+    m_notebook = new wxNotebook(this, ID_MAIN_NOTEBOOK, wxDefaultPosition, m_constructionSize, wxNB_NOPAGETHEME,
+                                " Karvenna ");
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MyPanel::OnMainNotebookChanged, this, ID_MAIN_NOTEBOOK);
+    Bind(wxEVT_IDLE, &MyPanel::OnIdle, this);
+    m_notebook->AddPage(createSamplesPage(), " Samples ", false);
+    m_notebook->AddPage(createSoundsPage(), " Sounds ", false);
+    m_notebook->AddPage(createMapsPage(), " Maps ", false);
+    m_notebook->AddPage(createPresetsPage(), " Presets ", false);
+}
+
+wxPanel* MyPanel::createSamplesPage()
+{
+    // The samples page controller takes its place here, below a 10-pixel spacer and
+    // behind a 10-pixel indent.
+    wxPanel* page = newPage(m_notebook);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddSpacer(10);
+    page->SetSizer(column);
+    return page;
+}
+
+wxPanel* MyPanel::createSoundsPage()
+{
+    wxPanel* page = newPage(m_notebook);
+    m_soundPage = new MySoundParam(page, this, m_image.get(), 0, m_audio.get(), m_waveGen, m_logger);
+    m_soundSelection = new SoundSelectionPanelImpl(page, m_soundPage, m_image.get());
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(indentedRow(5, m_soundSelection));
+    column->Add(indentedRow(5, m_soundPage));
+    column->AddSpacer(10);
+    page->SetSizer(column);
+    return page;
+}
+
+wxPanel* MyPanel::createMapsPage()
+{
+    wxPanel* page = newPage(m_notebook);
+    m_mapPage = new MyMapParam(page, this, m_image.get(), 0);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(indentedRow(5, m_mapPage));
+    page->SetSizer(column);
+    return page;
+}
+
+wxPanel* MyPanel::createPresetsPage()
+{
+    wxPanel* page = newPage(m_notebook);
+    m_presetPage = new MyPresetParam(page, this, m_image.get(), 0);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(indentedRow(5, m_presetPage));
+    page->SetSizer(column);
+    return page;
+}
+
+void MyPanel::readWindowSettings(FILE* config)
+{
+    if (config == nullptr)
+        return;
+    unsigned char shown = 0;
+    if (std::fread(&shown, 1, 1, config) == 1 && shown != 0)
+        m_midiKeyboard->Show();
+    m_waveGen->loadConfig(config);
+}
+
+void MyPanel::startPump()
+{
+    m_thread = std::make_unique<MyThread>([] { wxWakeUpIdle(); }, [this] { return getTransferInProgress(); });
+    if (!m_thread->Run())
+        m_logger->log("Could not start the idle pump; transfers step only while the window is busy");
+}
+
+void MyPanel::destroyWindows()
+{
+    m_soundSelection = nullptr;
+    m_soundPage = nullptr;
+    m_mapPage = nullptr;
+    m_presetPage = nullptr;
+    m_cfgDlg = nullptr;
+    m_waveGen = nullptr;
+    m_notebook = nullptr;
+    DestroyChildren();
+    // A top-level window of its own, so not among the children.
+    delete m_midiKeyboard;
+    m_midiKeyboard = nullptr;
+}
+
+// ---- Heartbeat ------------------------------------------------------------------------
+
+void MyPanel::OnMainNotebookChanged(wxBookCtrlEvent&)
+{
+    if (m_closing)
+        return;
+    updateGUI();
+    if (m_soundPage != nullptr)
+        m_soundPage->stopPlayback();
+    if (m_image)
+        m_image->sendSelectRequest();
+}
+
+void MyPanel::OnSizeEvent(unsigned short width, unsigned short height)
+{
+    PanelFit fit = fitPanelToFrame(width, height, m_constructionSize.x, m_constructionSize.y);
+    SetScrollbars(PanelFit::kPixelsPerUnit, PanelFit::kPixelsPerUnit, fit.unitsX, fit.unitsY, 0, 0);
+    if (fit.scrollHorizontally || fit.scrollVertically)
+        SetSize(fit.width, fit.height);
+    else
+        SetSize(m_maxSize);
+}
+
+// ---- Refresh and transfers ------------------------------------------------------------
+
+void MyPanel::updateGUI()
+{
+    if (m_closing)
+        return;
+    if (m_cfgDlg != nullptr)
+        m_cfgDlg->updateGUI();
+    refreshSoundSelection();
+    if (m_soundPage != nullptr)
+        m_soundPage->updateGUI();
+    if (m_mapPage != nullptr)
+        m_mapPage->updateGUI();
+    if (m_presetPage != nullptr)
+        m_presetPage->updateGUI();
+    if (m_midiKeyboard != nullptr)
+        m_midiKeyboard->Refresh(true);
+}
+
+void MyPanel::refreshSoundSelection()
+{
+    if (m_soundSelection == nullptr)
+        return;
+    m_soundSelection->updateGUI();
+    for (unsigned char slot = 0; slot < Ziduz2000::kSlots; ++slot)
+        m_soundSelection->setEmptySlot(slot, m_image->getSampleWords(slot) == 0);
+}
+
+void MyPanel::selectPage(Page_te page)
+{
+    // The notifying select: the page-change handling runs as for a click on the tab.
+    m_notebook->SetSelection(page);
+}
+
+void MyPanel::refreshNotebook()
+{
+    if (m_notebook == nullptr)
+        return;
+    auto current = static_cast<unsigned char>(m_notebook->GetSelection());
+    if (current == PAGE_SAMPLES) {
+        selectPage(PAGE_SOUNDS);
+        selectPage(PAGE_SAMPLES);
+    } else {
+        selectPage(PAGE_SAMPLES);
+        selectPage(static_cast<Page_te>(current));
+    }
+}
+
+void MyPanel::transferStarted()
+{
+    m_frame->transferStarted();
+    m_midiKeyboard->setMIDIInhibit(true);
+    m_transferInProgress = true;
+    m_soundPage->transferStarted();
+    m_mapPage->transferStarted();
+    m_presetPage->transferStarted();
+}
+
+void MyPanel::transferEnded()
+{
+    m_frame->transferEnded();
+    m_transferInProgress = false;
+    m_midiKeyboard->setMIDIInhibit(false);
+    m_soundPage->transferEnded();
+    m_mapPage->transferEnded();
+    m_presetPage->transferEnded();
+}
+
+void MyPanel::updateWaveView()
+{
+    if (m_soundPage != nullptr)
+        m_soundPage->updateWaveView();
+}
+
+void MyPanel::resetWaveViewZoom()
+{
+    if (m_soundPage != nullptr)
+        m_soundPage->resetWaveViewZoom();
+}
+
+void MyPanel::enableTransfer2ProphetControls(bool enable)
+{
+    if (getTransferInProgress())
+        return;
+    m_frame->enableTransfer2ProphetControls(enable);
+    m_frame->setMemoryOverloaded(!enable);
+}
+
+// ---- Navigation -----------------------------------------------------------------------
+
+void MyPanel::activateSoundOnGui(unsigned char sound)
+{
+    if (sound >= Ziduz2000::kSounds)
+        return;
+    selectPage(PAGE_SOUNDS);
+    m_soundPage->activateSound(sound);
+    m_soundSelection->makeActive(sound);
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::activateMapOnGui(unsigned char map)
+{
+    if (map >= Ziduz2000::kMaps)
+        return;
+    selectPage(PAGE_MAPS);
+    m_mapPage->activateMap(map);
+    m_mapPage->makeActive(map);
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::activatePreset(unsigned char preset)
+{
+    if (preset >= Ziduz2000::kPresets)
+        return;
+    m_presetPage->activatePreset(preset);
+    m_midiKeyboard->activatePreset(preset);
+    if (m_onlineUpdateActive && !getTransferInProgress()) {
+        if (!m_midi->isMIDIopen())
+            m_midi->init();
+        if (m_midi->isMIDIopen())
+            m_midi->sendProgramChange(preset);
+    }
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::soundNoteBookChanged(unsigned char page)
+{
+    updateGUI();
+    if (m_soundPage != nullptr)
+        m_soundPage->setSubNotebook(page);
+    m_image->sendSelectRequest();
+}
+
+// ---- Settings -------------------------------------------------------------------------
+
+void MyPanel::setOnlineUpdateActive(bool active)
+{
+    m_onlineUpdateActive = active;
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::setExtendedMemory(bool extended)
+{
+    wxLogMessage(extended ? "Extended memory" : "Standard memory");
+    m_image->setExtendedMemory(extended);
+    m_soundPage->updateGUI();
+}
+
+void MyPanel::setIntelligentLoopPoints(bool active)
+{
+    m_soundPage->setIntelligentLoopPoints(active);
+}
+
+void MyPanel::applyParameterToAll(bool active)
+{
+    m_soundPage->applyParameterToAll(active);
+}
+
+// ---- Menu commands --------------------------------------------------------------------
+
+void MyPanel::OnConfig()
+{
+    m_cfgDlg->ShowModal();
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::MIDIkeyboardDialog()
+{
+    m_midiKeyboard->Show();
+}
+
+// ---- File commands --------------------------------------------------------------------
+
+void MyPanel::setTitle(const wxString& title)
+{
+    if (m_frame != nullptr)
+        m_frame->SetTitle(title);
+}
+
+void MyPanel::OnLoad()
+{
+    // While the image is replaced the loop editor must not write its old points back.
+    m_soundPage->setUpdateLoopParamsActive(false);
+    wxFileDialog dialog(this, "Load Data File", wxEmptyString, wxEmptyString, "Data files (*.p2k)|*.p2k", wxFD_OPEN);
+    if (dialog.ShowModal() == wxID_OK)
+        loadChosenFile(dialog.GetPath());
+    m_soundPage->setUpdateLoopParamsActive(true);
+    m_image->sendSelectRequest();
+    refreshNotebook();
+}
+
+bool MyPanel::loadChosenFile(const wxString& path)
+{
+    if (!m_image->load(toPath(path).c_str())) {
+        m_notifier->notify("Could not load Data File", "Error");
+        return false;
+    }
+    setTitle(wxString(kTitle) + " - " + wxFileName(path).GetFullName());
+    updateGUI();
+    resetWaveViewZoom();
+    updateWaveView();
+    return true;
+}
+
+void MyPanel::OnSave()
+{
+    wxFileDialog dialog(this, "Save Data File", wxEmptyString, wxEmptyString, "Data Files (*.p2k)|*.p2k",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK)
+        saveChosenFile(dialog.GetPath());
+    m_image->sendSelectRequest();
+}
+
+bool MyPanel::saveChosenFile(const wxString& path)
+{
+    // The title shows the name as chosen, without an extension added here.
+    wxString target = path.Contains(".p2k") ? path : path + ".p2k";
+    if (!m_image->save(toPath(target).c_str())) {
+        m_notifier->notify("Could not save Data File", "Error");
+        return false;
+    }
+    setTitle(wxString(kTitle) + " - " + wxFileName(path).GetFullName());
+    return true;
+}
+
+void MyPanel::OnDiscard()
+{
+    setTitle(kTitle);
+    m_image->clear();
+    updateGUI();
+    resetWaveViewZoom();
+    updateWaveView();
+    refreshNotebook();
+}
+
+bool MyPanel::load(const char* path)
+{
+    bool loaded = m_image->load(path);
+    if (loaded) {
+        setTitle(wxString(kTitle) + " - " + wxString(path, wxConvFile));
+        updateGUI();
+        resetWaveViewZoom();
+        updateWaveView();
+    }
+    m_image->sendSelectRequest();
+    return loaded;
+}
+
+// ---- Configuration file ---------------------------------------------------------------
+
+void MyPanel::saveConfig()
+{
+    MemoryStream stream;
+    FILE* file = stream.file();
+    std::vector<unsigned char> bytes;
+    if (file != nullptr) {
+        std::fputc(m_frame->getFontSize(), file);
+        m_midi->saveConfig(file);
+        m_audio->saveConfig(file);
+        std::fputc(m_midiKeyboard->IsShown() ? 1 : 0, file);
+        m_waveGen->saveConfig(file);
+        std::fputc(m_onlineUpdateActive ? 1 : 0, file);
+        std::fputc(m_image->getExtendedMemory() ? 1 : 0, file);
+        std::fputc(m_soundPage->getIntelligentLoopPoints() ? 1 : 0, file);
+        std::fputc(getRXHandshake() ? 1 : 0, file);
+    }
+    std::string error = "settings could not be assembled";
+    ConfigFile target(m_configPath.empty() ? ConfigFile::defaultPath() : m_configPath);
+    if (!stream.finish(bytes) || bytes.size() != ConfigFile::kSize || !target.replaceWith(bytes, error)) {
+        m_logger->log("Could not save config file");
+        m_logger->log("%s: %s", target.path().c_str(), error.c_str());
+    }
+}

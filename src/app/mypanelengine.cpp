@@ -1,0 +1,97 @@
+// The main panel's side of the transfer engine: the idle steps, the menu starters, the
+// end of a transfer and the RX handshake switch.
+#include "app/mypanel.h"
+
+#include "core/midi.h"
+#include "core/ziduz2000.h"
+#include "sound/soundparam.h"
+
+#include <wx/log.h>
+
+namespace {
+// The transfer job that fetches one sound record: after it the sound page's wave view
+// must show the new points.
+constexpr uint32_t kJobSoundRecordToPC = 8;
+// The instrument did not answer.
+constexpr int kNoResponseError = 2;
+} // namespace
+
+void MyPanel::OnIdle(wxIdleEvent&)
+{
+    // A step may show a modal box whose own loop delivers idle events: the running step
+    // must finish before the next one starts.
+    if (m_idleStepRunning)
+        return;
+    m_idleStepRunning = true;
+    if (m_image)
+        m_image->handler();
+    if (m_midi)
+        m_midi->handler();
+    m_idleStepRunning = false;
+}
+
+
+void MyPanel::transferFinished(bool closeMIDI)
+{
+    transferEnded();
+    m_image->updateStructsFromParamBytes();
+    if (closeMIDI && m_midi->isMIDIopen()) {
+        m_midi->close();
+        wxLogMessage("Closing MIDI IF");
+    }
+    if (m_image->getTransferError() == kNoResponseError)
+        m_notifier->notify("Communication Problem! Please check Settings and Cables!", "No Response");
+    updateGUI();
+    if (m_image->getLastTransferJob() == kJobSoundRecordToPC)
+        m_soundPage->updateWaveView();
+    refreshNotebook();
+}
+
+
+void MyPanel::setRXHandshake(bool active)
+{
+    wxLogMessage(active ? "RX handshake active" : "RX handshake inactive");
+    m_image->setRXHandshakeFlag(active);
+}
+
+
+void MyPanel::OnTx2PC()
+{
+    if (m_image->transfer2PC())
+        transferStarted();
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::OnTx2Prophet()
+{
+    if (m_image->transfer2Prophet())
+        transferStarted();
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::OnGetParameter()
+{
+    if (m_image->transferParameter2PC())
+        transferStarted();
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::OnUpdateAllParameter()
+{
+    if (m_image->transferParameter2Prophet())
+        transferStarted();
+    m_image->sendSelectRequest();
+}
+
+void MyPanel::panic()
+{
+    // The ports stay open afterwards.
+    if (m_midi->init())
+        m_image->sendPanic();
+}
+
+
+bool MyPanel::getRXHandshake() const
+{
+    return m_image->getRXHandshakeFlag();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+class AudioHost;
+class ErrorNotifier;
+class MidiBackend;
+class ProgressView;
+
+// What the shell plugs into the engine's seams. The program leaves every field empty and
+// gets the operating system's MIDI service, PortAudio, message boxes, the progress dialog
+// and the per-user settings file; tests fill in the loopback wire, a fake audio host, a
+// recording notifier, a silent progress view and a settings file of their own.
+struct ShellSeams {
+    std::function<std::unique_ptr<MidiBackend>()> makeMidiBackend;
+    std::function<std::unique_ptr<AudioHost>()> makeAudioHost;
+    ErrorNotifier* notifier = nullptr; // not owned
+    ProgressView* progress = nullptr;  // not owned
+    std::string configPath;            // empty: ConfigFile::defaultPath()
+};
+
+// How the main window starts: the data file from the command line (may be empty) and the
+// seams.
+struct ShellOptions {
+    std::string dataFile;
+    ShellSeams seams;
+};

@@ -1,0 +1,76 @@
+#include "wavegen/wavegen.h"
+
+#include "core/ziduz2000.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+wxString rateText(uint32_t rateIndex)
+{
+    switch (rateIndex) {
+    case 0: return "15.625kHz";
+    case 1: return "31.250kHz";
+    default: return "41.667kHz";
+    }
+}
+} // namespace
+
+WaveGen::WaveGen(wxWindow* parent, int id, unsigned char slot, Ziduz2000* image, MyPanel* panel, Audio* audio,
+                 const wxPoint& position, const wxSize& size, long style, const wxString& name)
+    : wxDialog(parent, id, wxEmptyString, position, size, style, name), m_image(image), m_panel(panel),
+      m_audio(audio), m_settings(WaveGenSettings::defaults())
+{
+    setSound(slot);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddSpacer(10);
+    m_summary = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddSpacer(5);
+    row->Add(m_summary);
+    column->Add(row);
+    SetSizer(column);
+    updateGUI();
+}
+
+WaveGen::~WaveGen() = default;
+
+void WaveGen::loadConfig(FILE* file)
+{
+    if (file == nullptr)
+        return;
+    WaveGenSettings::Block read{};
+    std::size_t got = std::fread(read.data(), 1, read.size(), file);
+    std::copy(read.begin(), read.begin() + got, m_settings.begin());
+    updateGUI();
+}
+
+void WaveGen::saveConfig(FILE* file) const
+{
+    if (file == nullptr)
+        return;
+    std::fwrite(m_settings.data(), 1, m_settings.size(), file);
+}
+
+void WaveGen::setSound(unsigned char slot)
+{
+    SetTitle(wxString::Format("Wave Generator (Sound %d)", int(slot) + 1));
+    m_sound_u8 = slot;
+}
+
+wxString WaveGen::getNote(unsigned char note)
+{
+    // The octave is divided with truncation toward zero: notes 13 to 35 all read octave 0.
+    int octave = (int(note) - 24) / 12;
+    return wxString::Format("%s%d", kNoteNames[note % 12], octave);
+}
+
+void WaveGen::updateGUI()
+{
+    using namespace WaveGenSettings;
+    m_summary->SetLabel(wxString::Format("Note %s, %u words, %s", getNote(m_settings[kNote]),
+                                         unsigned(readU32(m_settings, kSampleWords)),
+                                         rateText(readU32(m_settings, kSampleRate))));
+}

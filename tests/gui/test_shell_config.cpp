@@ -1,0 +1,214 @@
+// The settings file as the started program sees it: what each byte does at start, what a
+// missing, short or damaged file leaves, and what quitting writes back.
+#include "test_shell_fixture.h"
+
+#include "app/mainmenu.h"
+#include "core/atomicfile.h"
+#include "core/audio.h"
+#include "core/midi.h"
+#include "core/ziduz2000.h"
+#include "preset/midikeyboarddlg.h"
+#include "sound/soundparam.h"
+#include "wavegen/wavegen.h"
+#include "wavegen/wavegensettings.h"
+
+namespace {
+
+constexpr std::size_t kKeyboardShown = 11;
+constexpr std::size_t kWaveGenBlock = 12;
+constexpr std::size_t kOnline = 2926;
+constexpr std::size_t kExtendedMemory = 2927;
+constexpr std::size_t kIntelligentLoopPoints = 2928;
+constexpr std::size_t kRxHandshake = 2929;
+
+// A complete file: font size, MIDI block, audio device 1, window shown, a wave
+// generator block whose every byte differs from the initial one, and the four switches.
+std::vector<unsigned char> completeFile(unsigned char fontSize, bool keyboardShown, std::array<unsigned char, 4> switches)
+{
+    std::vector<unsigned char> bytes = {fontSize, 0, 0, 5, 1, 3, 12, 1, 0, 0, 0, static_cast<unsigned char>(keyboardShown ? 1 : 0)};
+    WaveGenSettings::Block block = WaveGenSettings::defaults();
+    for (std::size_t i = 0; i < block.size(); ++i)
+        bytes.push_back(static_cast<unsigned char>(block[i] ^ 0x5A));
+    bytes.insert(bytes.end(), switches.begin(), switches.end());
+    return bytes;
+}
+
+struct Switches {
+    bool online, extendedMemory, intelligentLoopPoints, rxHandshake;
+};
+
+class ShellConfigTest : public ShellTest
+{
+protected:
+    Switches menuAndPanelAgree()
+    {
+        Switches s{panel()->getOnlineUpdateActive(), panel()->getImage()->getExtendedMemory(),
+                   panel()->getSoundPage()->getIntelligentLoopPoints(), panel()->getRXHandshake()};
+        EXPECT_EQ(menus()->IsChecked(ID_ONLINE), s.online);
+        EXPECT_EQ(menus()->IsChecked(ID_EXTENDED_MEMORY), s.extendedMemory);
+        EXPECT_EQ(menus()->IsChecked(ID_INTELLIGENT_LOOP_POINTS), s.intelligentLoopPoints);
+        EXPECT_FALSE(menus()->IsChecked(ID_APPLY_TO_ALL)) << "never stored";
+        return s;
+    }
+};
+
+TEST_F(ShellConfigTest, WithoutAFileTheDefaultsHoldAndQuitWritesACompleteFile)
+{
+    start();
+    EXPECT_TRUE(logged("Could not read config file"));
+    Switches s = menuAndPanelAgree();
+    EXPECT_FALSE(s.online);
+    EXPECT_FALSE(s.extendedMemory);
+    EXPECT_TRUE(s.intelligentLoopPoints);
+    EXPECT_FALSE(s.rxHandshake);
+    EXPECT_FALSE(logged("RX handshake")) << "no switch byte was read";
+    EXPECT_EQ(frame->GetFont().GetPointSize(), 8);
+
+    closeByCloseBox();
+    ASSERT_FALSE(frame);
+    std::vector<unsigned char> saved = readConfig();
+    ASSERT_EQ(saved.size(), 2930u);
+    EXPECT_EQ(saved[0], 8);
+    EXPECT_EQ(saved[kKeyboardShown], 0);
+    WaveGenSettings::Block defaults = WaveGenSettings::defaults();
+    EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), saved.begin() + kWaveGenBlock));
+    EXPECT_EQ(saved[kOnline], 0);
+    EXPECT_EQ(saved[kExtendedMemory], 0);
+    EXPECT_EQ(saved[kIntelligentLoopPoints], 1);
+    EXPECT_EQ(saved[kRxHandshake], 0);
+}
+
+TEST_F(ShellConfigTest, ACompleteFileComesBackUnchangedAfterStartAndQuit)
+{
+    std::vector<unsigned char> file = completeFile(7, true, {1, 1, 0, 1});
+    writeConfig(file);
+    start();
+    EXPECT_EQ(frame->getFontSize(), 7) << "a size the dialog does not offer still counts";
+    EXPECT_EQ(frame->GetFont().GetPointSize(), 7);
+    EXPECT_EQ(panel()->getMIDI()->getChannel(), 5);
+    EXPECT_EQ(panel()->getMIDI()->getBurstSpeed(), 12);
+    EXPECT_EQ(panel()->getAudio()->getAudioDeviceID(), 1u);
+    EXPECT_TRUE(panel()->getMIDIKeyboard()->IsShown());
+    Switches s = menuAndPanelAgree();
+    EXPECT_TRUE(s.online && s.extendedMemory && s.rxHandshake);
+    EXPECT_FALSE(s.intelligentLoopPoints);
+
+    closeByCloseBox();
+    EXPECT_EQ(readConfig(), file);
+}
+
+struct SwitchCase {
+    const char* name;
+    std::size_t length;              // the file is cut after this many bytes
+    std::array<unsigned char, 4> tail; // the four switch bytes of the uncut file
+    Switches expected;
+    std::vector<const char*> logLines;
+};
+
+class SwitchBytes : public ShellConfigTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchBytes, AMissingByteRepeatsTheOneBeforeIt)
+{
+    const SwitchCase& c = GetParam();
+    std::vector<unsigned char> file = completeFile(8, false, c.tail);
+    file.resize(c.length);
+    writeConfig(file);
+    start();
+    Switches s = menuAndPanelAgree();
+    EXPECT_EQ(s.online, c.expected.online);
+    EXPECT_EQ(s.extendedMemory, c.expected.extendedMemory);
+    EXPECT_EQ(s.intelligentLoopPoints, c.expected.intelligentLoopPoints);
+    EXPECT_EQ(s.rxHandshake, c.expected.rxHandshake);
+    for (const char* line : c.logLines)
+        EXPECT_TRUE(logged(line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchBytes,
+    ::testing::Values(
+        SwitchCase{"complete", 2930, {1, 0, 1, 0}, {true, false, true, false},
+                   {"Standard memory", "RX handshake inactive"}},
+        SwitchCase{"ends_after_extended_memory", 2928, {1, 0, 1, 1}, {true, false, false, false},
+                   {"RX handshake inactive"}},
+        SwitchCase{"ends_after_online", 2927, {1, 0, 0, 0}, {true, true, true, true},
+                   {"Extended memory", "RX handshake active"}},
+        // An empty file switches Intelligent Loop Points off, unlike a missing one.
+        SwitchCase{"empty", 0, {1, 1, 1, 1}, {false, false, false, false}, {"Standard memory"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FontCase {
+    const char* name;
+    std::vector<unsigned char> file;
+    int pointSize;
+    bool ignoredLine;
+};
+
+class FontSizeByte : public ShellConfigTest, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(FontSizeByte, SetsTheWindowFontWhenUsable)
+{
+    writeConfig(GetParam().file);
+    start();
+    EXPECT_EQ(frame->GetFont().GetPointSize(), GetParam().pointSize);
+    EXPECT_EQ(frame->getFontSize(), GetParam().pointSize);
+    EXPECT_EQ(logged("font size"), GetParam().ignoredLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontSizeByte,
+                         ::testing::Values(FontCase{"twelve", {12}, 12, false}, FontCase{"missing", {}, 8, false},
+                                           // A damaged byte would leave no usable window.
+                                           FontCase{"zero", {0}, 8, true}, FontCase{"huge", {200}, 8, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellConfigTest, AShortWaveGeneratorBlockKeepsTheRestOfItsInitialBytes)
+{
+    std::vector<unsigned char> file = completeFile(8, false, {0, 0, 1, 0});
+    file.resize(kWaveGenBlock + 100);
+    writeConfig(file);
+    start();
+    const WaveGenSettings::Block& block = panel()->getWaveGen()->settingsBlock();
+    WaveGenSettings::Block defaults = WaveGenSettings::defaults();
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 100, file.begin() + kWaveGenBlock));
+    EXPECT_TRUE(std::equal(block.begin() + 100, block.end(), defaults.begin() + 100));
+}
+
+TEST_F(ShellConfigTest, TheMidiKeyboardWindowShownAtQuitIsShownAtTheNextStart)
+{
+    start();
+    EXPECT_FALSE(panel()->getMIDIKeyboard()->IsShown());
+    panel()->MIDIkeyboardDialog();
+    guitest::pump(20);
+    closeByCloseBox();
+    EXPECT_EQ(readConfig().at(kKeyboardShown), 1);
+
+    start();
+    EXPECT_TRUE(panel()->getMIDIKeyboard()->IsShown());
+}
+
+TEST_F(ShellConfigTest, AFailedSaveLogsAndLeavesTheOldFile)
+{
+    std::vector<unsigned char> file = completeFile(8, false, {0, 0, 1, 0});
+    writeConfig(file);
+    start();
+    panel()->setOnlineUpdateActive(true);
+    AtomicFileWriter::failAfterBytes(100);
+    frame->Close(false);
+    std::string log = logText();
+    AtomicFileWriter::failAfterBytes(-1);
+    guitest::pump(50);
+    EXPECT_NE(log.find("Could not save config file"), std::string::npos);
+    EXPECT_EQ(readConfig(), file);
+}
+
+TEST_F(ShellConfigTest, WaveGenTitleNamesTheSoundOneBased)
+{
+    start();
+    WaveGen* waveGen = panel()->getWaveGen();
+    EXPECT_EQ(waveGen->GetTitle(), "Wave Generator (Sound 1)");
+    waveGen->setSound(15);
+    EXPECT_EQ(waveGen->GetTitle(), "Wave Generator (Sound 16)");
+    EXPECT_EQ(waveGen->getSound(), 15);
+    EXPECT_FALSE(waveGen->IsShown());
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// A real main window on fakes: the loopback MIDI wire, a fake audio host, a notifier
+// that records instead of showing boxes, a silent progress view and a settings file in
+// a folder of the test's own.
+#include "app/configfile.h"
+#include "app/myframe.h"
+#include "app/mypanel.h"
+#include "core/errornotifier.h"
+#include "core/loopbackmidibackend.h"
+#include "core/progressview.h"
+#include "support/fakeaudiohost.h"
+#include "support/guitest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+struct RecordingNotifier : ErrorNotifier {
+    struct Box {
+        std::string caption;
+        std::string message;
+    };
+    void notify(const std::string& message, const std::string& caption) override { boxes.push_back({caption, message}); }
+    std::vector<Box> boxes;
+};
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guitest::ensureApp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("karvenna-shell-gui-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        configPath = (folder / "karvenna" / ConfigFile::kFileName).string();
+    }
+
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        guitest::pump(20);
+        std::filesystem::remove_all(folder);
+    }
+
+    MyFrame* start(const std::string& dataFile = {})
+    {
+        ShellOptions options;
+        options.dataFile = dataFile;
+        options.seams.makeMidiBackend = [this] {
+            auto backend = std::make_unique<LoopbackMidiBackend>();
+            wire = backend.get();
+            return backend;
+        };
+        options.seams.makeAudioHost = [] {
+            auto host = std::make_unique<FakeAudioHost>();
+            host->devices = {{"Fake Out", 2, 0.01}};
+            return host;
+        };
+        options.seams.notifier = &notifier;
+        options.seams.progress = &progress;
+        options.seams.configPath = configPath;
+        frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765), MyFrame::kStyle,
+                            "frame", options);
+        frame->Show();
+        guitest::pump(50);
+        return frame.get();
+    }
+
+    void writeConfig(const std::vector<unsigned char>& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(configPath).parent_path());
+        std::ofstream out(configPath, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    std::vector<unsigned char> readConfig() const
+    {
+        std::ifstream in(configPath, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Closes the window the way its close box does and lets the toolkit destroy it.
+    void closeByCloseBox()
+    {
+        frame->Close(false);
+        guitest::pump(50);
+    }
+
+    MyPanel* panel() const { return frame->getPanel(); }
+    wxMenuBar* menus() const { return frame->GetMenuBar(); }
+
+    // Everything the log window has collected so far.
+    std::string logText() const
+    {
+        wxFrame* logFrame = frame->getLogWindow()->GetFrame();
+        for (wxWindow* child : logFrame->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                return std::string(text->GetValue().utf8_str());
+        return {};
+    }
+
+    bool logged(const std::string& line) const { return logText().find(line) != std::string::npos; }
+
+    void sendMenuCommand(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        wxMenuItem* item = menus()->FindItem(id);
+        if (item != nullptr && item->IsCheckable()) {
+            item->Check(!item->IsChecked()); // the toolkit flips a check item before it reports
+            event.SetInt(item->IsChecked() ? 1 : 0);
+        }
+        event.SetEventObject(frame.get());
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    std::filesystem::path folder;
+    std::string configPath;
+    RecordingNotifier notifier;
+    SilentProgressView progress;
+    LoopbackMidiBackend* wire = nullptr;
+    wxWeakRef<MyFrame> frame;
+};

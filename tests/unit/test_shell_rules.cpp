@@ -1,0 +1,282 @@
+// Window-free rules of the application shell: the command line, the panel's fit to the
+// window, where the settings file lives and how it is replaced, and the wave generator's
+// initial settings block.
+#include "app/commandline.h"
+#include "app/configfile.h"
+#include "app/panelfit.h"
+#include "core/atomicfile.h"
+#include "wavegen/wavegensettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string expected;
+};
+
+class CommandLineRule : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineRule, KeepsOnlyASingleArgumentHoldingDotP2k)
+{
+    EXPECT_EQ(dataFileFromCommandLine(GetParam().args), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRule,
+    ::testing::Values(CommandLineCase{"none", {"karvenna"}, ""},
+                      CommandLineCase{"data_file", {"karvenna", "/home/u/song.p2k"}, "/home/u/song.p2k"},
+                      CommandLineCase{"capital_extension", {"karvenna", "SONG.P2K"}, ""},
+                      CommandLineCase{"extension_in_the_middle", {"karvenna", "song.p2k.bak"}, "song.p2k.bak"},
+                      CommandLineCase{"folder_named_like_it", {"karvenna", "/x.p2k/readme.txt"}, "/x.p2k/readme.txt"},
+                      CommandLineCase{"other_file", {"karvenna", "song.wav"}, ""},
+                      CommandLineCase{"bare_p2k_without_dot", {"karvenna", "songp2k"}, ""},
+                      CommandLineCase{"two_arguments", {"karvenna", "a.p2k", "b.p2k"}, ""},
+                      CommandLineCase{"empty_argument", {"karvenna", ""}, ""},
+                      CommandLineCase{"nothing_at_all", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FitCase {
+    unsigned short width, height;
+    bool scrollX, scrollY;
+    int unitsX, unitsY;
+    int panelWidth, panelHeight;
+};
+
+class PanelFitRule : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PanelFitRule, ShrinksAndScrollsOnlyInTheDirectionThatNoLongerFits)
+{
+    const FitCase& c = GetParam();
+    PanelFit fit = fitPanelToFrame(c.width, c.height, 1265, 745);
+    EXPECT_EQ(fit.scrollHorizontally, c.scrollX);
+    EXPECT_EQ(fit.scrollVertically, c.scrollY);
+    EXPECT_EQ(fit.unitsX, c.unitsX);
+    EXPECT_EQ(fit.unitsY, c.unitsY);
+    EXPECT_EQ(fit.width, c.panelWidth);
+    EXPECT_EQ(fit.height, c.panelHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelFitRule,
+    ::testing::Values(
+        // The window's own size: the panel keeps its full size, no scrolling.
+        FitCase{1265, 765, false, false, 0, 0, 1265, 745},
+        FitCase{1000, 765, true, false, 50, 0, 990, 689},
+        // The height is compared with the panel's height, not the window's.
+        FitCase{1265, 744, false, true, 0, 50, 1255, 668},
+        FitCase{1265, 745, false, false, 0, 0, 1265, 745},
+        FitCase{1264, 745, true, false, 50, 0, 1254, 669},
+        FitCase{600, 400, true, true, 50, 50, 590, 324},
+        // A window smaller than its decorations gives an empty panel, not a negative one.
+        FitCase{5, 50, true, true, 50, 50, 0, 0}));
+
+TEST(PanelFitRule, FullSizeComesFromTheCaller)
+{
+    PanelFit fit = fitPanelToFrame(800, 600, 800, 600);
+    EXPECT_FALSE(fit.scrollHorizontally || fit.scrollVertically);
+    EXPECT_EQ(fit.width, 800);
+    EXPECT_EQ(fit.height, 600);
+}
+
+struct PathCase {
+    const char* name;
+    const char* xdg;
+    const char* home;
+    std::string expected;
+};
+
+class ConfigPathRule : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ConfigPathRule, FollowsTheXdgFolders)
+{
+    EXPECT_EQ(ConfigFile::pathFor(GetParam().xdg, GetParam().home), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigPathRule,
+    ::testing::Values(PathCase{"xdg_set", "/tmp/cfg", "/home/u", "/tmp/cfg/karvenna/Karvenna.cfg"},
+                      PathCase{"xdg_unset", nullptr, "/home/u", "/home/u/.config/karvenna/Karvenna.cfg"},
+                      PathCase{"xdg_empty", "", "/home/u", "/home/u/.config/karvenna/Karvenna.cfg"},
+                      PathCase{"xdg_relative_is_ignored", "cfg", "/home/u", "/home/u/.config/karvenna/Karvenna.cfg"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfigPathRule, WithoutHomeTheUserDatabaseGivesTheFolder)
+{
+    std::string path = ConfigFile::pathFor(nullptr, nullptr);
+    EXPECT_EQ(path.substr(path.size() - 30), "/.config/karvenna/Karvenna.cfg");
+    EXPECT_EQ(path.front(), '/');
+}
+
+class ConfigFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("karvenna-shell-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        path = (folder / "karvenna" / "Karvenna.cfg").string();
+    }
+    void TearDown() override
+    {
+        AtomicFileWriter::failAfterBytes(-1);
+        std::filesystem::remove_all(folder);
+    }
+
+    static std::vector<unsigned char> readAll(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path folder;
+    std::string path;
+};
+
+TEST_F(ConfigFileTest, SavingCreatesTheFolderAndReadingGivesTheBytesBackOneByOne)
+{
+    ConfigFile file(path);
+    std::string error;
+    ASSERT_TRUE(file.replaceWith({8, 1, 2}, error)) << error;
+    ASSERT_TRUE(file.openForReading());
+    unsigned char byte = 0;
+    std::vector<unsigned char> read;
+    while (file.readByte(byte))
+        read.push_back(byte);
+    EXPECT_EQ(read, (std::vector<unsigned char>{8, 1, 2}));
+    byte = 77;
+    EXPECT_FALSE(file.readByte(byte));
+    EXPECT_EQ(byte, 77) << "a byte past the end leaves the buffer as it was";
+}
+
+TEST_F(ConfigFileTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    ConfigFile file(path);
+    std::string error;
+    std::vector<unsigned char> old(ConfigFile::kSize, 0x11);
+    ASSERT_TRUE(file.replaceWith(old, error));
+    AtomicFileWriter::failAfterBytes(100);
+    EXPECT_FALSE(file.replaceWith(std::vector<unsigned char>(ConfigFile::kSize, 0x22), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "karvenna"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(ConfigFileTest, OnlyARegularFileIsRead)
+{
+    ConfigFile missing(path);
+    EXPECT_FALSE(missing.openForReading());
+    EXPECT_EQ(missing.handle(), nullptr);
+
+    std::filesystem::create_directories(path); // a folder under the file's name
+    ConfigFile folderNamedLikeIt(path);
+    EXPECT_FALSE(folderNamedLikeIt.openForReading());
+
+    std::filesystem::remove_all(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    ConfigFile pipe(path);
+    EXPECT_FALSE(pipe.openForReading()) << "a pipe would block the start";
+}
+
+TEST(MemoryStreamTest, CollectsWhatTheBlockWritersPutIntoTheStream)
+{
+    MemoryStream stream;
+    ASSERT_NE(stream.file(), nullptr);
+    std::fputc(8, stream.file());
+    std::fwrite("abc", 1, 3, stream.file());
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(stream.finish(bytes));
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{8, 'a', 'b', 'c'}));
+}
+
+// ---- The wave generator's initial settings block ------------------------------------
+
+uint64_t readLE(const WaveGenSettings::Block& block, std::size_t offset, std::size_t bytes)
+{
+    uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        value |= uint64_t(block[offset + i]) << (8 * i);
+    return value;
+}
+
+struct FieldCase {
+    const char* what;
+    std::size_t offset;
+    std::size_t bytes;
+    uint64_t value;
+};
+
+TEST(WaveGenDefaults, HoldsTheEngineSettingsAfterTheFirstRender)
+{
+    using namespace WaveGenSettings;
+    const Block block = defaults();
+    const std::size_t osc = kOscillatorRecord;
+    const std::size_t env = kEnvelopeRecord;
+    const FieldCase fields[] = {
+        {"oscillator 1 frequency: note 36", kOscillators + kFrequencyMilliHz, 4, 65406},
+        {"oscillator 4 frequency: note 36", kOscillators + 3 * osc + kFrequencyMilliHz, 4, 65406},
+        {"oscillator 1 heard", kOscillators + kLevel, 1, 127},
+        {"oscillator 2 silent", kOscillators + osc + kLevel, 1, 0},
+        {"oscillator pulse width", kOscillators + 2 * osc + kPulseWidth, 2, 16383},
+        {"oscillator ratio", kOscillators + kRatio, 1, 1},
+        {"oscillator fixed frequency", kOscillators + kFixedFrequencyHz, 4, 440},
+        {"oscillator waveform saw", kOscillators + kWaveform, 4, 0},
+        {"PWM LFO 1 at 1 Hz", kPwmLfos + kFrequencyMilliHz, 4, 1000},
+        {"frequency LFO 4 at 1 Hz", kFreqLfos + 3 * osc + kFrequencyMilliHz, 4, 1000},
+        {"frequency LFO depth 0", kFreqLfos + kLevel, 1, 0},
+        {"volume LFO 2 at 1 Hz", kVolumeLfos + osc + kFrequencyMilliHz, 4, 1000},
+        {"resonance LFO at 1 Hz", kFilterLfos + kFrequencyMilliHz, 4, 1000},
+        {"cutoff LFO ratio", kFilterLfos + osc + kRatio, 1, 1},
+        {"PWM envelope sustain", kPwmEnvelopes + 2 * env + kSustain, 2, 32767},
+        {"PWM envelope amount", kPwmEnvelopes + kAmount, 1, 0},
+        {"filter envelope release", kFilterEnvelope + kRelease, 8, 0},
+        {"VCA attack", kVcaEnvelope + kAttack, 8, 30},
+        {"VCA release", kVcaEnvelope + kRelease, 8, 30},
+        {"VCA amount", kVcaEnvelope + kAmount, 1, 127},
+        {"output envelope 3 release", kOutputEnvelopes + 2 * env + kRelease, 8, 127},
+        {"output envelope 4 amount", kOutputEnvelopes + 3 * env + kAmount, 1, 127},
+        {"output envelope attack", kOutputEnvelopes + kAttack, 8, 0},
+        {"synthesis model additive", kSynthesisModel, 4, 4},
+        {"FM algorithm", kFmAlgorithm, 1, 0},
+        {"note C1", kNote, 1, 36},
+        {"sample words", kSampleWords, 4, 1000},
+        {"fixed length", kLengthMode, 4, 0},
+        {"rate 41667 Hz", kSampleRate, 4, 2},
+    };
+    for (const FieldCase& field : fields)
+        EXPECT_EQ(readLE(block, field.offset, field.bytes), field.value) << field.what;
+}
+
+TEST(WaveGenDefaults, PaddingReservedWordsAndTuningStayZero)
+{
+    using namespace WaveGenSettings;
+    const Block block = defaults();
+    struct Range {
+        const char* what;
+        std::size_t from, to;
+    };
+    const Range zeros[] = {
+        {"oscillator 1 padding after the level", kOscillators + 11, kOscillators + 12},
+        {"oscillator 1 sync and envelope modes", kOscillators + 12, kOscillators + 26},
+        {"oscillator 1 padding and reserved", kOscillators + 27, kOscillators + 32},
+        {"oscillator 1 reserved words", kOscillators + 36, kOscillators + 76},
+        {"VCA padding after the sustain", kVcaEnvelope + 26, kVcaEnvelope + 28},
+        {"VCA reserved words", kVcaEnvelope + 40, kVcaEnvelope + 88},
+        {"tuning records", kTuning, kNote},
+    };
+    for (const Range& range : zeros)
+        for (std::size_t i = range.from; i < range.to; ++i)
+            EXPECT_EQ(block[i], 0) << range.what << " at " << i;
+}
+
+} // namespace

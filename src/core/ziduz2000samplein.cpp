@@ -393,6 +393,7 @@ void Ziduz2000::startSampleData()
     sendAck(configuredChannelByte(), 0);
     m_sample_clock.Start();
     m_timeout_clock.Start(); // the data state's stall clock
+    m_packet_number_u8 = 0;  // no packet of this dump yet: a CANCEL names packet 0
     m_fetch_checksum_failed_b = false;
     m_job_state_u16 = stateOf(receivingWholeImage(), ImageIn::kReceiveData, SoundIn::kReceiveData);
 }

@@ -219,6 +219,7 @@ const FaultRow kRows[] = {
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.zeroWordHeader = true; })); },
      [](Scenario& s) {
          EXPECT_TRUE(s.log.contains("m_sample_length_words_au32[1] == 0 -> send Cancel"));
+         EXPECT_EQ(sent(s, SimMsg::Cancel).size(), 1u);
          EXPECT_EQ(fetchesOfSlot(s), 1u);
          EXPECT_EQ(imageWords(*s.image, kSlot, 3), (Words{2048, 2048, 2048}));
      },

@@ -504,10 +504,14 @@ TEST_F(ShellFrameTest, ScreenshotOfTheMainWindow)
 {
     std::string data = writeDataFile("screenshot.p2k");
     start(data);
+    const char* pages[] = {"shell_page_samples", "shell_main_window", "shell_page_maps", "shell_page_presets"};
     panel()->activateSoundOnGui(2);
-    guitest::pump(200);
-    std::string path = guitest::screenshot(frame.get(), "shell_main_window");
-    EXPECT_TRUE(std::filesystem::exists(path));
+    for (int page = 0; page < 4; ++page) {
+        panel()->getNotebook()->SetSelection(page);
+        guitest::pump(150);
+        std::string path = guitest::screenshot(frame.get(), pages[page]);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
 }
 
 } // namespace

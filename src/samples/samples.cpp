@@ -1,0 +1,232 @@
+#include "samples/samples.h"
+
+#include "app/mypanel.h"
+#include "core/audio.h"
+#include "core/ziduz2000.h"
+#include "samples/bankuse.h"
+#include "samples/loadsample.h"
+#include "samples/namelengthlimit.h"
+#include "samples/sampledialogs.h"
+#include "samples/wavpaths.h"
+#include "wavegen/wavegen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+const wxSize kPageSize(960, 553);
+const char* const kWaveWildcard = "Wave files (*.wav)|*.wav";
+const wxColour kWhite(255, 255, 255);
+const wxColour kRed(255, 0, 0);
+
+// Stored names are bytes: UTF-8 when typed here, anything when they came from a file.
+wxString nameForDisplay(const char* bytes)
+{
+    if (bytes == nullptr || bytes[0] == '\0')
+        return wxString();
+    const wxString utf8 = wxString::FromUTF8(bytes);
+    return utf8.empty() ? wxString(bytes, wxConvISO8859_1) : utf8;
+}
+
+std::string toFileSystemPath(const wxString& path)
+{
+    const wxCharBuffer bytes = path.fn_str();
+    return bytes.data() ? std::string(bytes.data()) : std::string();
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// Sets a field only when its text differs, so a refresh neither raises a change nor
+// moves the cursor of a field being edited.
+void showText(wxTextCtrl* field, const wxString& text)
+{
+    if (field->GetValue() != text)
+        field->ChangeValue(text);
+}
+
+} // namespace
+
+Samples::Samples(wxWindow* parent, MyPanel* panel, Ziduz2000* image, Audio* player, WaveGen* waveGenerator,
+                 Logger* logger)
+    : SamplesPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, wxTAB_TRAVERSAL), m_logger(logger),
+      m_panel(panel), m_image(image), m_wave_gen(waveGenerator), m_load_sample_dlg(nullptr), m_player(player),
+      m_dialogs(&SampleDialogs::toolkit())
+{
+    setBankTitle(0, "Bank A");
+    setBankTitle(1, "Bank B");
+    for (SlotRow& row : m_slot)
+        NameLengthLimit::install(row.name, kTypedNameChars);
+    m_load_sample_dlg = new LoadSampleDlg(this, wxDefaultPosition, 600, 500, panel, image, player, logger);
+}
+
+Samples::~Samples()
+{
+    delete m_load_sample_dlg;
+}
+
+void Samples::setDialogs(SampleDialogs* dialogs)
+{
+    m_dialogs = dialogs ? dialogs : &SampleDialogs::toolkit();
+    m_load_sample_dlg->setDialogs(dialogs);
+}
+
+bool Samples::holdsWords(unsigned char slot) const
+{
+    return m_image->getSampleWords(slot) > 0;
+}
+
+// ---- Refresh ------------------------------------------------------------------------------
+
+void Samples::updateGUI()
+{
+    for (unsigned char slot = 0; slot < kSlots; ++slot)
+        showSlot(slot);
+    bool overloaded = false;
+    for (unsigned bank = 0; bank < kBanks; ++bank)
+        overloaded = showBank(bank) || overloaded;
+    if (m_panel != nullptr)
+        m_panel->enableTransfer2ProphetControls(!overloaded);
+}
+
+void Samples::showSlot(unsigned char slot)
+{
+    SlotRow& row = m_slot[slot];
+    showText(row.name, nameForDisplay(m_image->getSampleName(slot)));
+    row.name->Enable(holdsWords(slot));
+    showText(row.length, wxString::Format("%u", m_image->getSampleWords(slot)));
+    showText(row.rate, getSampleRateText(slot));
+}
+
+// True when the bank is over-full.
+bool Samples::showBank(unsigned bank)
+{
+    const BankUse use = BankUse::of(*m_image, bank);
+    BankHeader& header = m_bank[bank];
+    header.gauge->SetValue(static_cast<int>(std::min(use.percent, 100u)));
+    header.percent->SetBackgroundColour(use.overFull ? kRed : kWhite);
+    header.percent->SetValue(wxString::Format("%u%%", use.percent));
+    header.percent->Refresh();
+    return use.overFull;
+}
+
+wxString Samples::getSampleRateText(unsigned char slot) const
+{
+    if (!holdsWords(slot))
+        return wxString();
+    switch (m_image->getSampleRate(slot)) {
+    case Ziduz2000::SAMPLE_RATE_15625:
+        return "15.625kHz";
+    case Ziduz2000::SAMPLE_RATE_31250:
+        return "31.250kHz";
+    default:
+        return "41.667kHz";
+    }
+}
+
+// ---- Slot actions -------------------------------------------------------------------------
+
+void Samples::play(unsigned char slot)
+{
+    if (!holdsWords(slot) || m_player == nullptr)
+        return;
+    m_player->setAudioData(m_image->getSampleData(slot), m_image->getSampleWords(slot));
+    m_player->play(false, Ziduz2000::rateInHz(m_image->getSampleRate(slot)));
+}
+
+void Samples::deleteSound(unsigned char slot)
+{
+    m_image->setSampleName("", slot);
+    m_image->deleteSample(slot);
+    refreshAfterSlotChange();
+}
+
+void Samples::load(unsigned char slot)
+{
+    m_load_sample_dlg->show(slot);
+    refreshAfterSlotChange();
+}
+
+void Samples::refreshAfterSlotChange()
+{
+    updateGUI();
+    if (m_panel == nullptr)
+        return;
+    m_panel->resetWaveViewZoom();
+    m_panel->updateWaveView();
+    m_panel->refreshNotebook();
+}
+
+void Samples::generate(unsigned char slot)
+{
+    if (m_wave_gen != nullptr) {
+        m_wave_gen->setSound(slot);
+        m_wave_gen->ShowModal();
+    }
+    if (m_panel != nullptr)
+        m_panel->refreshNotebook();
+}
+
+void Samples::setSampleName(wxTextCtrl* field, unsigned char slot)
+{
+    m_image->setSampleName(field->GetValue().utf8_str().data(), slot);
+}
+
+// ---- Export -------------------------------------------------------------------------------
+
+void Samples::save(unsigned char slot)
+{
+    if (!holdsWords(slot))
+        return;
+    const std::string chosen = toFileSystemPath(m_dialogs->chooseFileToSave(this, "Save wave file", kWaveWildcard, true));
+    if (chosen.empty())
+        return;
+    // The chooser asked about the chosen name; a name it never saw is asked about here.
+    const std::string path = WavPaths::withWavExtension(chosen);
+    if (path != chosen && fileExists(path) && !confirmReplacing({path}, "Save wave file"))
+        return;
+    if (!m_image->saveWave(slot, path.c_str()))
+        m_dialogs->showError(this, "Could not save wave file");
+}
+
+void Samples::saveAll()
+{
+    const std::string chosen =
+        toFileSystemPath(m_dialogs->chooseFileToSave(this, "Save all wave files", kWaveWildcard, false));
+    if (chosen.empty())
+        return;
+    const std::string base = WavPaths::withoutWavExtension(chosen);
+    std::vector<unsigned char> slots;
+    std::vector<std::string> existing;
+    for (unsigned char slot = 0; slot < kSlots; ++slot) {
+        if (!holdsWords(slot))
+            continue;
+        slots.push_back(slot);
+        if (fileExists(WavPaths::numberedFile(base, slot)))
+            existing.push_back(WavPaths::numberedFile(base, slot));
+    }
+    if (!existing.empty() && !confirmReplacing(existing, "Save all wave files"))
+        return;
+    // A slot that cannot be written is skipped (the image logs why); the others go on.
+    for (unsigned char slot : slots)
+        m_image->saveWave(slot, WavPaths::numberedFile(base, slot).c_str());
+}
+
+bool Samples::confirmReplacing(const std::vector<std::string>& existing, const wxString& caption)
+{
+    const wxString first = wxString(existing.front().c_str(), *wxConvFileName);
+    const wxString question =
+        existing.size() == 1
+            ? wxString::Format("The file %s already exists.\nDo you want to replace it?", first)
+            : wxString::Format("%zu of the files already exist, %s among them.\nDo you want to replace them?",
+                               existing.size(), first);
+    return m_dialogs->askYesNo(this, question, caption);
+}

@@ -1,9 +1,11 @@
 #include "core/rtmidibackend.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <rtmidi/RtMidi.h>
+#include <thread>
 
 namespace {
 const char* const kApiVariable = "KARVENNA_MIDI_API";
@@ -78,6 +80,10 @@ RtMidiBackend::~RtMidiBackend()
     setInputHandler(nullptr);
     closeInput();
     closeOutput();
+    // RtMidi's JACK output frees its message buffer on destruction while the server's
+    // process cycle may still be reading it; one cycle's grace avoids that crash.
+    if (m_out && m_out->getCurrentApi() == RtMidi::UNIX_JACK)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     m_out.reset();
     // Deleting the input client stops its thread, so no callback outlives this object.
     m_in.reset();

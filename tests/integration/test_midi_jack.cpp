@@ -59,6 +59,15 @@ public:
         m_in.openVirtualPort("from karvenna");
     }
 
+    // RtMidi's JACK client frees its buffers while the server's cycle may still read them;
+    // closing first and leaving one cycle's grace keeps the test process from crashing.
+    ~OtherEnd()
+    {
+        m_in.closePort();
+        m_out.closePort();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
     void send(const Bytes& message) { m_out.sendMessage(&message); }
 
     // Waits (bounded) until `count` bytes have come in.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -90,6 +91,9 @@ bool JackServer::start()
         return false;
     }
     if (m_pid == 0) {
+        // A test process that crashes must not leave its server behind: too many
+        // orphaned servers make every later JACK test fail.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (log >= 0) {
             ::dup2(log, STDOUT_FILENO);
             ::dup2(log, STDERR_FILENO);

@@ -62,8 +62,8 @@ private:
     void refreshView();
     void close(int result);
 
-    Logger* m_logger;
-    MyPanel* m_panel;
+    [[maybe_unused]] Logger* m_logger; // handed to the import, which logs
+    [[maybe_unused]] MyPanel* m_panel; // kept for the owners; the dialog calls nothing on it
     Ziduz2000* m_image;
     Audio* m_player;
     SampleDialogs* m_dialogs;

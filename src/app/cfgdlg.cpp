@@ -4,6 +4,7 @@
 #include "core/audio.h"
 #include "core/midi.h"
 
+#include <iterator>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>

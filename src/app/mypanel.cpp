@@ -16,6 +16,7 @@
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
 #include "preset/presetparam.h"
+#include "samples/samples.h"
 #include "sound/soundparam.h"
 #include "sound/soundselection.h"
 #include "wavegen/wavegen.h"
@@ -132,11 +133,11 @@ void MyPanel::createNotebook()
 
 wxPanel* MyPanel::createSamplesPage()
 {
-    // The samples page controller takes its place here, below a 10-pixel spacer and
-    // behind a 10-pixel indent.
     wxPanel* page = newPage(m_notebook);
+    m_samples = new Samples(page, this, m_image.get(), m_audio.get(), m_waveGen, m_logger);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(10);
+    column->Add(indentedRow(10, m_samples));
     page->SetSizer(column);
     return page;
 }
@@ -193,6 +194,7 @@ void MyPanel::startPump()
 
 void MyPanel::destroyWindows()
 {
+    m_samples = nullptr;
     m_soundSelection = nullptr;
     m_soundPage = nullptr;
     m_mapPage = nullptr;
@@ -244,6 +246,9 @@ void MyPanel::updateGUI()
         m_mapPage->updateGUI();
     if (m_presetPage != nullptr)
         m_presetPage->updateGUI();
+    // Ends with the bank use report, which enables or blocks "&Transfer to Prophet".
+    if (m_samples != nullptr)
+        m_samples->updateGUI();
     if (m_midiKeyboard != nullptr)
         m_midiKeyboard->Refresh(true);
 }
@@ -375,6 +380,7 @@ void MyPanel::setExtendedMemory(bool extended)
     wxLogMessage(extended ? "Extended memory" : "Standard memory");
     m_image->setExtendedMemory(extended);
     m_soundPage->updateGUI();
+    m_samples->updateGUI();
 }
 
 void MyPanel::setIntelligentLoopPoints(bool active)

@@ -19,6 +19,7 @@ class MyPresetParam;
 class MySoundParam;
 class MyThread;
 class ProgressView;
+class Samples;
 class SoundSelectionPanelImpl;
 class WaveGen;
 class Ziduz2000;
@@ -100,6 +101,7 @@ public:
     MIDI* getMIDI() const { return m_midi.get(); }
     Audio* getAudio() const { return m_audio.get(); }
     wxNotebook* getNotebook() const { return m_notebook; }
+    Samples* getSamplesPage() const { return m_samples; }
     MySoundParam* getSoundPage() const { return m_soundPage; }
     SoundSelectionPanelImpl* getSoundSelection() const { return m_soundSelection; }
     MyMapParam* getMapPage() const { return m_mapPage; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<Audio> m_audio;
     std::unique_ptr<Ziduz2000> m_image;
     std::unique_ptr<MyThread> m_thread;
+    Samples* m_samples = nullptr;
     MySoundParam* m_soundPage = nullptr;
     MyMapParam* m_mapPage = nullptr;
     MyPresetParam* m_presetPage = nullptr;

@@ -4,17 +4,10 @@
 
 #include "core/midi.h"
 #include "core/ziduz2000.h"
+#include "samples/samples.h"
 #include "sound/soundparam.h"
 
 #include <wx/log.h>
-
-namespace {
-// The transfer job that fetches one sound record: after it the sound page's wave view
-// must show the new points.
-constexpr uint32_t kJobSoundRecordToPC = 8;
-// The instrument did not answer.
-constexpr int kNoResponseError = 2;
-} // namespace
 
 void MyPanel::OnIdle(wxIdleEvent&)
 {
@@ -30,7 +23,6 @@ void MyPanel::OnIdle(wxIdleEvent&)
     m_idleStepRunning = false;
 }
 
-
 void MyPanel::transferFinished(bool closeMIDI)
 {
     transferEnded();
@@ -39,21 +31,21 @@ void MyPanel::transferFinished(bool closeMIDI)
         m_midi->close();
         wxLogMessage("Closing MIDI IF");
     }
-    if (m_image->getTransferError() == kNoResponseError)
+    if (m_image->getTransferError() == Ziduz2000::kTransferErrorNoResponse)
         m_notifier->notify("Communication Problem! Please check Settings and Cables!", "No Response");
     updateGUI();
-    if (m_image->getLastTransferJob() == kJobSoundRecordToPC)
+    // A fetched sound record brings new points for the sound page's wave view.
+    if (m_image->getLastTransferJob() == Ziduz2000::JOB_SOUND_PARAM_TO_PC)
         m_soundPage->updateWaveView();
+    m_samples->updateGUI();
     refreshNotebook();
 }
-
 
 void MyPanel::setRXHandshake(bool active)
 {
     wxLogMessage(active ? "RX handshake active" : "RX handshake inactive");
     m_image->setRXHandshakeFlag(active);
 }
-
 
 void MyPanel::OnTx2PC()
 {
@@ -89,7 +81,6 @@ void MyPanel::panic()
     if (m_midi->init())
         m_image->sendPanic();
 }
-
 
 bool MyPanel::getRXHandshake() const
 {

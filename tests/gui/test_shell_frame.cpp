@@ -225,6 +225,26 @@ TEST_F(ShellFrameTest, AnOverfullBankKeepsTransferToProphetOffAfterATransfer)
     EXPECT_FALSE(frame->getMemoryOverloaded());
 }
 
+TEST_F(ShellFrameTest, SamplesPageReportsAnOverfullBankAndExtendedMemoryLiftsIt)
+{
+    // Two long samples in the first bank: more than its 131072 standard words.
+    Ziduz2000 image(nullptr, nullptr, nullptr);
+    std::vector<unsigned short> words(100000, 3000);
+    image.setSampleData(0, words.data(), unsigned(words.size()), 31250);
+    image.setSampleData(1, words.data(), unsigned(words.size()), 31250);
+    std::string path = (folder / "full.p2k").string();
+    ASSERT_TRUE(image.save(path.c_str()));
+
+    start(path);
+    ASSERT_NE(panel()->getSamplesPage(), nullptr);
+    EXPECT_TRUE(frame->getMemoryOverloaded());
+    EXPECT_FALSE(menus()->IsEnabled(ID_TX2PROPHET));
+
+    sendMenuCommand(ID_EXTENDED_MEMORY);
+    EXPECT_FALSE(frame->getMemoryOverloaded());
+    EXPECT_TRUE(menus()->IsEnabled(ID_TX2PROPHET));
+}
+
 TEST_F(ShellFrameTest, PlayButtonIsOffDuringATransferAndBackOnlyWhenTheSoundHasASample)
 {
     std::string data = writeDataFile("one.p2k");

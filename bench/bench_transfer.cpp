@@ -18,7 +18,7 @@
 #include "core/transferpanel.h"
 #include "core/ziduz2000.h"
 #include "support/siminstrument.h"
-#include "support/simloopbacklink.h"
+#include "support/simlink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -64,7 +64,7 @@ struct Rig {
         wire = backend.get();
         midi = std::make_unique<MIDI>(&logger, std::move(backend));
         panel = std::make_unique<BenchPanel>(*midi);
-        link = std::make_unique<SimLoopbackLink>(instrument, *wire, clock);
+        link = std::make_unique<SimLink>(instrument, *wire, clock);
         freshImage();
     }
     ~Rig() { link.reset(); }
@@ -83,7 +83,7 @@ struct Rig {
     std::unique_ptr<BenchPanel> panel;
     SilentProgressView progress;
     std::unique_ptr<Ziduz2000> image;
-    std::unique_ptr<SimLoopbackLink> link;
+    std::unique_ptr<SimLink> link;
 };
 
 void fillFullStandardImage(Ziduz2000& image)

@@ -32,9 +32,25 @@ int RecordingPanel::count(Call call) const
     return n;
 }
 
+long RecordingPanel::finishedAtMs() const
+{
+    for (const Entry& entry : calls)
+        if (entry.call == Call::Finished)
+            return entry.atMs;
+    return -1;
+}
+
 void PrintTo(const RecordingProgressView::Update& update, std::ostream* os)
 {
     *os << "{" << update.value << ", \"" << update.text << "\"}";
+}
+
+int linesContaining(const LogCapture& log, const std::string& text)
+{
+    int n = 0;
+    for (const std::string& line : log.lines)
+        n += line.find(text) != std::string::npos;
+    return n;
 }
 
 // ---- Records ----------------------------------------------------------------------------
@@ -113,9 +129,8 @@ Scenario::Scenario()
     wire = backend.get();
     midi = std::make_unique<MIDI>(&logger, std::move(backend));
     panel = std::make_unique<RecordingPanel>(clock, midi.get());
-    image = std::make_unique<Ziduz2000>(midi.get(), panel.get(), &logger, &progress);
-    image->setClock(clock);
-    link = std::make_unique<SimLoopbackLink>(instrument, *wire, clock);
+    freshImage();
+    link = std::make_unique<SimLink>(instrument, *wire, clock);
 }
 
 Scenario::~Scenario()
@@ -129,6 +144,12 @@ bool Scenario::start(const std::function<bool(Ziduz2000&)>& starter)
     if (started)
         panel->transferStarted();
     return started;
+}
+
+void Scenario::freshImage()
+{
+    image = std::make_unique<Ziduz2000>(midi.get(), panel.get(), &logger, &progress);
+    image->setClock(clock);
 }
 
 void Scenario::step()

@@ -14,7 +14,7 @@
 #include "core/ziduz2000.h"
 #include "support/logcapture.h"
 #include "support/siminstrument.h"
-#include "support/simloopbacklink.h"
+#include "support/simlink.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,8 @@ public:
     void resetWaveViewZoom() override { record(Call::ResetWaveViewZoom); }
 
     int count(Call call) const;
+    // Clock time of the first transferFinished call; -1 when the job has not ended.
+    long finishedAtMs() const;
     // The panel's transfer mode: entered by transferStarted, left by transferFinished.
     bool inTransfer() const { return m_inTransfer; }
 
@@ -80,6 +82,9 @@ public:
 
 void PrintTo(const RecordingProgressView::Update& update, std::ostream* os);
 
+// How many captured log lines contain `text`.
+int linesContaining(const LogCapture& log, const std::string& text);
+
 // Records on either side, with contents that differ per record and per seed, so a test
 // can tell which side's record ended where. The sample status byte of every sound is left
 // 0 (no sample); tests mark the sounds they want used.
@@ -101,6 +106,9 @@ public:
     // Calls a starter the way the pages and menus do: the panel enters transfer mode when
     // it returns true.
     bool start(const std::function<bool(Ziduz2000&)>& starter);
+    // Replaces the image by a new one on the same MIDI, panel, progress view and clock, as
+    // a user who opens a new image before fetching one.
+    void freshImage();
     // One simulated millisecond and one engine step.
     void step();
     void steps(long count);
@@ -131,6 +139,6 @@ public:
 private:
     std::vector<SimTranscriptEntry> messages(SimDirection direction) const;
 
-    std::unique_ptr<SimLoopbackLink> link; // destroyed first: detaches from the wire
+    std::unique_ptr<SimLink> link; // destroyed first: detaches from the wire
     long m_steps = 0;
 };

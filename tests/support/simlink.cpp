@@ -1,8 +1,26 @@
 #include "support/simlink.h"
 
 SimLink::SimLink(SimInstrument& instrument, LoopbackMidiBackend& wire, ManualClock& clock)
-    : m_instrument(instrument), m_clock(clock), m_link(instrument, wire, clock)
+    : m_instrument(instrument), m_wire(wire), m_clock(clock)
 {
+    m_instrument.setSink([this](const uint8_t* bytes, size_t count) {
+        if (!m_wire.inject(LoopbackMidiBackend::Message(bytes, bytes + count)))
+            ++m_lost;
+    });
+    m_wire.setSendListener([this](const LoopbackMidiBackend::Message& message) {
+        m_instrument.receive(message.data(), message.size(), m_clock.nowMs());
+    });
+}
+
+SimLink::~SimLink()
+{
+    m_wire.setSendListener(nullptr);
+    m_instrument.setSink(nullptr);
+}
+
+void SimLink::pump()
+{
+    m_instrument.tick(m_clock.nowMs());
 }
 
 void SimLink::advance(long ms)

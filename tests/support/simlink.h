@@ -1,7 +1,7 @@
 #pragma once
-// The simulated instrument on the loopback MIDI wire (SimLoopbackLink), driven by a manual
-// clock, so a test can run the program's real MIDI object, and the image's senders and
-// receive parser above it, against the instrument without real time passing:
+// The simulated instrument on the far end of the in-memory MIDI wire, on a manual clock,
+// so a test can run the program's real MIDI object, and the image's senders and receive
+// parser above it, against the instrument without real time passing:
 //
 //   Logger logger;
 //   ManualClock clock;
@@ -17,11 +17,13 @@
 //
 // Computer to instrument: a message reaches the instrument the moment MIDI sends it.
 // Instrument to computer: an answer lands in MIDI's input ring once it has crossed the
-// wire, during advance() or pump(). Everything runs on the caller's thread.
+// wire, during pump(), advance() or runUntil(). Whoever moves the clock by other means
+// calls pump() afterwards so the instrument can act on its own timers. Not thread-safe:
+// the program's sends and the link's calls must come from one thread. Destroy the link
+// before the backend (and so before a MIDI object that owns the backend).
 #include "core/clock.h"
 #include "core/loopbackmidibackend.h"
 #include "support/siminstrument.h"
-#include "support/simloopbacklink.h"
 
 #include <functional>
 
@@ -29,9 +31,12 @@ class SimLink
 {
 public:
     SimLink(SimInstrument& instrument, LoopbackMidiBackend& wire, ManualClock& clock);
+    ~SimLink();
+    SimLink(const SimLink&) = delete;
+    SimLink& operator=(const SimLink&) = delete;
 
     // Lets the instrument act on everything due by the clock's present time.
-    void pump() { m_link.pump(); }
+    void pump();
     // Moves the clock `ms` forward, stopping at each of the instrument's own events on the
     // way (answers crossing, open-loop gaps), so everything happens at its exact time.
     void advance(long ms);
@@ -40,10 +45,11 @@ public:
     bool runUntil(const std::function<bool()>& step, long limitMs);
 
     // Answers that found the program's input port closed and were lost, as on a cable.
-    int lostMessages() const { return m_link.lostMessages(); }
+    int lostMessages() const { return m_lost; }
 
 private:
     SimInstrument& m_instrument;
+    LoopbackMidiBackend& m_wire;
     ManualClock& m_clock;
-    SimLoopbackLink m_link;
+    int m_lost = 0;
 };

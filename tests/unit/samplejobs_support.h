@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the tests of the sample jobs (whole image out and in, one sound in):
-// seeded sample words, filling either side, and counting what was logged and sent.
+// seeded sample words, filling either side, and counting what was sent.
 #include "support/scenario.h"
 
 #include <algorithm>
@@ -41,13 +41,6 @@ inline Words imageWords(const Ziduz2000& image, unsigned char slot, std::size_t 
     return Words(data, data + count);
 }
 
-inline int countLines(const LogCapture& log, const std::string& text)
-{
-    return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
-}
-
 inline std::size_t countKind(const std::vector<SimTranscriptEntry>& entries, SimMsg kind)
 {
     return static_cast<std::size_t>(
@@ -60,13 +53,6 @@ inline std::vector<SimMsg> kindsOf(const std::vector<SimTranscriptEntry>& entrie
     for (const SimTranscriptEntry& entry : entries)
         kinds.push_back(entry.kind);
     return kinds;
-}
-
-// Replaces the scenario's image by a new one on the same MIDI, panel, progress and clock.
-inline void freshImage(Scenario& s)
-{
-    s.image = std::make_unique<Ziduz2000>(s.midi.get(), s.panel.get(), &s.logger, &s.progress);
-    s.image->setClock(s.clock);
 }
 
 } // namespace samplejobs

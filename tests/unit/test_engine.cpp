@@ -14,22 +14,6 @@ namespace {
 using Starter = std::function<bool(Ziduz2000&)>;
 using Kind = PendingRequests::Kind;
 
-int linesContaining(const LogCapture& log, const std::string& text)
-{
-    int n = 0;
-    for (const std::string& line : log.lines)
-        n += line.find(text) != std::string::npos;
-    return n;
-}
-
-long finishedAt(const RecordingPanel& panel)
-{
-    for (const RecordingPanel::Entry& entry : panel.calls)
-        if (entry.call == RecordingPanel::Call::Finished)
-            return entry.atMs;
-    return -1;
-}
-
 // ---- Starters -----------------------------------------------------------------------------
 
 struct StarterCase {
@@ -266,7 +250,7 @@ TEST_P(GivingUp, ThreeUnansweredRequestsEndTheJobWithNoResponse)
     const long startMs = s.nowMs();
     ASSERT_TRUE(s.runUntilIdle(5000));
 
-    const long endMs = finishedAt(*s.panel) - startMs;
+    const long endMs = s.panel->finishedAtMs() - startMs;
     EXPECT_GE(endMs, 3 * (c.limitMs + 1));
     EXPECT_LE(endMs, 3 * (c.limitMs + 1) + 5);
     EXPECT_EQ(s.instrument.transcript().count(SimDirection::ToInstrument, c.request), 3u);

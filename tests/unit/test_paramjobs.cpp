@@ -26,22 +26,6 @@ std::pair<SimMsg, int> request(int selection)
     return {SimMsg::GenericDumpRequest, selection};
 }
 
-long finishedAt(const RecordingPanel& panel)
-{
-    for (const RecordingPanel::Entry& entry : panel.calls)
-        if (entry.call == RecordingPanel::Call::Finished)
-            return entry.atMs;
-    return -1;
-}
-
-int linesContaining(const LogCapture& log, const std::string& text)
-{
-    int n = 0;
-    for (const std::string& line : log.lines)
-        n += line.find(text) != std::string::npos;
-    return n;
-}
-
 // ---- Jobs 3, 4 and 5 ------------------------------------------------------------------------
 
 struct SingleRecordCase {
@@ -77,7 +61,7 @@ TEST_P(SingleRecordSend, SelectsThenSendsTheRecordAndKeepsMidiOpen)
     ASSERT_EQ(answers.size(), 1u);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_GE(sent[1].timeMs(), answers[0].timeMs() + c.pauseBeforeSend);
-    EXPECT_GE(finishedAt(*s.panel), sent[1].timeMs() + c.pauseAfterSend);
+    EXPECT_GE(s.panel->finishedAtMs(), sent[1].timeMs() + c.pauseAfterSend);
     EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), c.kind, c.index));
 
     ASSERT_EQ(s.panel->count(RecordingPanel::Call::Finished), 1);

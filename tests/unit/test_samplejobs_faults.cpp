@@ -90,8 +90,8 @@ const FaultRow kRows[] = {
     {"OutDeleteMemoryNeverAcknowledged", Job::ImageOut, End::Success, 12000,
      [](Scenario& s) { s.instrument.silenceFirst(SimAnswerTo::DeleteMemory, 3); },
      [](Scenario& s) {
-         EXPECT_EQ(countLines(s.log, "Delete memory"), 3);
-         EXPECT_EQ(countLines(s.log, "TIMEOUT -> retry"), 3);
+         EXPECT_EQ(linesContaining(s.log, "Delete memory"), 3);
+         EXPECT_EQ(linesContaining(s.log, "TIMEOUT -> retry"), 3);
          EXPECT_EQ(sent(s, SimMsg::DeleteMemory).size(), 3u);
      }},
     {"OutSoundSelectionUnanswered", Job::ImageOut, End::NoResponse, 12000,
@@ -102,7 +102,7 @@ const FaultRow kRows[] = {
      }},
     {"OutSoundSelectionAnsweredAtTheThirdTry", Job::ImageOut, End::Success, 12000,
      [](Scenario& s) { s.instrument.silenceFirst(SimAnswerTo::SampleDumpRequest, 2); },
-     [](Scenario& s) { EXPECT_EQ(countLines(s.log, "TIMEOUT -> retry"), 2); }},
+     [](Scenario& s) { EXPECT_EQ(linesContaining(s.log, "TIMEOUT -> retry"), 2); }},
     {"OutMapRequestUnanswered", Job::ImageOut, End::NoResponse, 12000,
      [](Scenario& s) { s.instrument.silenceFirst(SimAnswerTo::MapRequest, 3); },
      [](Scenario& s) { EXPECT_EQ(sent(s, SimMsg::MapParam).size(), 0u); }},
@@ -114,17 +114,17 @@ const FaultRow kRows[] = {
      }},
     {"OutMapAnswerJustUnderTheLimit", Job::ImageOut, End::Success, 40000,
      [](Scenario& s) { s.instrument.setAnswerDelay(SimAnswerTo::MapRequest, 990); },
-     [](Scenario& s) { EXPECT_EQ(countLines(s.log, "TIMEOUT"), 0); }},
+     [](Scenario& s) { EXPECT_EQ(linesContaining(s.log, "TIMEOUT"), 0); }},
     {"OutMapAnswerJustOverTheLimit", Job::ImageOut, End::Success, 60000,
      [](Scenario& s) { s.instrument.setAnswerDelay(SimAnswerTo::MapRequest, 1010); },
      [](Scenario& s) {
-         EXPECT_GE(countLines(s.log, "TIMEOUT -> retry"), 1);
+         EXPECT_GE(linesContaining(s.log, "TIMEOUT -> retry"), 1);
          EXPECT_EQ(sent(s, SimMsg::MapParam).size(), 16u);
      }},
     {"OutHeaderAckMissing", Job::ImageOut, End::Success, 12000,
      [](Scenario& s) { s.instrument.silenceFirst(SimAnswerTo::DumpHeader, 1); },
      [](Scenario& s) {
-         EXPECT_EQ(countLines(s.log, "!!! ACK timeout !!!"), 1);
+         EXPECT_EQ(linesContaining(s.log, "!!! ACK timeout !!!"), 1);
          const auto header = sent(s, SimMsg::DumpHeader).at(0);
          const auto first = sent(s, SimMsg::DataPacket).at(0);
          EXPECT_GE(first.timeMs() - header.timeMs(), 800.0);
@@ -132,13 +132,13 @@ const FaultRow kRows[] = {
      }},
     {"OutPacketAcksJustUnderTheLimit", Job::ImageOut, End::Success, 40000,
      [](Scenario& s) { s.instrument.setAnswerDelay(SimAnswerTo::DataPacket, 790); },
-     [](Scenario& s) { EXPECT_EQ(countLines(s.log, "ACK timeout"), 0); }},
+     [](Scenario& s) { EXPECT_EQ(linesContaining(s.log, "ACK timeout"), 0); }},
     {"OutPacketAcksJustOverTheLimit", Job::ImageOut, End::Success, 40000,
      [](Scenario& s) { s.instrument.setAnswerDelay(SimAnswerTo::DataPacket, 810); },
-     [](Scenario& s) { EXPECT_GE(countLines(s.log, "!!! ACK timeout !!!"), 1); }},
+     [](Scenario& s) { EXPECT_GE(linesContaining(s.log, "!!! ACK timeout !!!"), 1); }},
     {"OutPacketsNeverAcknowledged", Job::ImageOut, End::Success, 40000,
      [](Scenario& s) { s.instrument.silenceFirst(SimAnswerTo::DataPacket, 1000); },
-     [](Scenario& s) { EXPECT_EQ(countLines(s.log, "!!! ACK timeout !!!"), 18); }},
+     [](Scenario& s) { EXPECT_EQ(linesContaining(s.log, "!!! ACK timeout !!!"), 18); }},
     {"OutNakOncePerPacket", Job::ImageOut, End::Success, 12000,
      [](Scenario& s) { s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) { f.nakEveryPacketOnce = true; })); },
      [](Scenario& s) {
@@ -164,7 +164,7 @@ const FaultRow kRows[] = {
          ASSERT_EQ(packets.size(), 18u);
          for (std::size_t k = 1; k < packets.size(); ++k)
              EXPECT_GE(packets[k].timeMs() - packets[k - 1].timeMs(), 100.0);
-         EXPECT_EQ(countLines(s.log, "ACK timeout"), 0);
+         EXPECT_EQ(linesContaining(s.log, "ACK timeout"), 0);
      }},
 
     // ---- Whole image in ----
@@ -185,10 +185,10 @@ const FaultRow kRows[] = {
      [](Scenario& s) { EXPECT_EQ(sent(s, SimMsg::SampleDumpRequest).size(), 3u); }, false},
     {"InSoundAnswersJustUnderTheLimit", Job::ImageIn, End::Success, 40000,
      [](Scenario& s) { s.instrument.setAnswerDelay(SimAnswerTo::SoundRequest, 565); },
-     [](Scenario& s) { EXPECT_EQ(countLines(s.log, "TIMEOUT"), 0); }},
+     [](Scenario& s) { EXPECT_EQ(linesContaining(s.log, "TIMEOUT"), 0); }},
     {"InSoundAnswersJustOverTheLimit", Job::ImageIn, End::Success, 60000,
      [](Scenario& s) { s.instrument.setAnswerDelay(SimAnswerTo::SoundRequest, 610); },
-     [](Scenario& s) { EXPECT_GE(countLines(s.log, "TIMEOUT -> retry"), 1); }},
+     [](Scenario& s) { EXPECT_GE(linesContaining(s.log, "TIMEOUT -> retry"), 1); }},
     {"InHeaderLostItsPrefix", Job::ImageIn, End::Success, 8000,
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.headerDamage = SimHeaderDamage::LostPrefix; })); },
      [](Scenario& s) { EXPECT_EQ(fetchesOfSlot(s), 1u); }},
@@ -243,7 +243,7 @@ const FaultRow kRows[] = {
     {"InStrayRecordDuringTheData", Job::ImageIn, End::Success, 8000,
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.strayBefore[2] = soundRecordMessage(); })); },
      [](Scenario& s) {
-         EXPECT_EQ(countLines(s.log, "!!!!!!! RESTART !!!!!!!!!!"), 1);
+         EXPECT_EQ(linesContaining(s.log, "!!!!!!! RESTART !!!!!!!!!!"), 1);
          EXPECT_EQ(fetchesOfSlot(s), 2u);
      }},
     {"InStrayChannelBytesDuringTheData", Job::ImageIn, End::Success, 8000,
@@ -271,7 +271,7 @@ const FaultRow kRows[] = {
      [](Scenario& s) {
          EXPECT_EQ(fetchesOfSlot(s), 2u);
          EXPECT_EQ(sent(s, SimMsg::Nak).size(), 0u);
-         EXPECT_EQ(countLines(s.log, "RESTART"), 0);
+         EXPECT_EQ(linesContaining(s.log, "RESTART"), 0);
      }},
     {"InBadChecksumInBothFetches", Job::ImageIn, End::Success, 8000,
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.badChecksumPacket = 2; }, 2)); },
@@ -282,7 +282,7 @@ const FaultRow kRows[] = {
      false},
     {"InOverlongPacket", Job::ImageIn, End::Success, 12000,
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.overlongPacket = 2; })); },
-     [](Scenario& s) { EXPECT_EQ(countLines(s.log, "!!!!!!! RESTART !!!!!!!!!!"), 1); }},
+     [](Scenario& s) { EXPECT_EQ(linesContaining(s.log, "!!!!!!! RESTART !!!!!!!!!!"), 1); }},
     {"InCancelFromTheInstrumentDuringTheData", Job::ImageIn, End::Success, 8000,
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.cancelAtPacket = 2; })); },
      [](Scenario& s) { EXPECT_EQ(fetchesOfSlot(s), 2u); }},

@@ -142,7 +142,7 @@ TEST_F(SamplesInTest, GarbledAnswerToAPresetSelectionCountsAsAFailedTry)
     s.wire->inject({0xF0, 0x01, 0x11, 0x40, 0x01, 0xF7});
     ASSERT_TRUE(s.runUntilIdle(20000));
 
-    EXPECT_EQ(countLines(s.log, "Retry..."), 1);
+    EXPECT_EQ(linesContaining(s.log, "Retry..."), 1);
     const std::vector<Sent> sent = whatWasSent(s);
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(std::vector<Sent>(sent.begin(), sent.begin() + 3),
@@ -204,7 +204,7 @@ TEST_F(SamplesInTest, SlotEndsWithItsLastPacket)
 
         EXPECT_EQ(t.instrument.transcript().count(SimDirection::FromInstrument, SimMsg::DataPacket), c.packets);
         EXPECT_EQ(t.instrument.transcript().count(SimDirection::ToInstrument, SimMsg::Ack), c.acks);
-        EXPECT_EQ(countLines(t.log, "sample words received: " + std::to_string(c.words)), 1);
+        EXPECT_EQ(linesContaining(t.log, "sample words received: " + std::to_string(c.words)), 1);
         EXPECT_TRUE(imageWords(*t.image, 0, c.words) == words);
         EXPECT_EQ(t.instrument.transcript().count(SimDirection::ToInstrument, SimMsg::Cancel), 0u);
     }
@@ -238,7 +238,7 @@ TEST_F(SamplesInTest, DataEndingShortOfTheHeaderIsCancelledAndFetchedAgain)
         t.wire->inject(sim::dataPacket(0, 1, words.data() + 60, 10, false));
         ASSERT_TRUE(t.runUntilIdle(20000));
 
-        EXPECT_EQ(countLines(t.log, " only received 70 of 200 words -> retry"), 1);
+        EXPECT_EQ(linesContaining(t.log, " only received 70 of 200 words -> retry"), 1);
         const std::vector<Sent> sent = whatWasSent(t);
         const auto cancel = std::find(sent.begin(), sent.end(), Sent{SimMsg::Cancel, 1});
         ASSERT_NE(cancel, sent.end());
@@ -267,7 +267,7 @@ TEST_F(SamplesInTest, MessageOtherThanDataRestartsTheSlot)
         ASSERT_TRUE(start(t, c.job, 0));
         ASSERT_TRUE(t.runUntilIdle(20000));
 
-        EXPECT_EQ(countLines(t.log, "!!!!!!! RESTART !!!!!!!!!!"), 1);
+        EXPECT_EQ(linesContaining(t.log, "!!!!!!! RESTART !!!!!!!!!!"), 1);
         ASSERT_EQ(t.instrument.transcript().count(SimDirection::ToInstrument, SimMsg::Cancel), 1u);
         std::vector<SimTranscriptEntry> after; // what the program sent after its CANCEL
         bool cancelled = false;
@@ -304,7 +304,7 @@ TEST_F(SamplesInTest, RestartInALongPacedDumpCostsOneFetch)
     ASSERT_TRUE(s.runUntilIdle(20000));
 
     EXPECT_EQ(s.instrument.transcript().count(SimDirection::ToInstrument, SimMsg::SampleDumpRequest), 2u);
-    EXPECT_EQ(countLines(s.log, "Unexpected data packet"), 0);
+    EXPECT_EQ(linesContaining(s.log, "Unexpected data packet"), 0);
     EXPECT_TRUE(imageWords(*s.image, 0, words.size()) == words);
 }
 

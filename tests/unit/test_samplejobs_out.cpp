@@ -142,8 +142,8 @@ TEST_F(ImageOutTest, LastPacketCarriesTheWordsThatFollowTheSample)
     for (std::size_t k = 0; k < sent.size(); ++k)
         EXPECT_EQ(sent[k].bytes[4], k) << "packet number";
     EXPECT_TRUE(decodePacket(sent.back()) == Words(data + 1020, data + 1080));
-    EXPECT_EQ(countLines(s.log, "transfered 1023 sample words"), 1);
-    EXPECT_EQ(countLines(s.log, "Sample transfer time: "), 1);
+    EXPECT_EQ(linesContaining(s.log, "transfered 1023 sample words"), 1);
+    EXPECT_EQ(linesContaining(s.log, "Sample transfer time: "), 1);
     EXPECT_EQ(s.instrument.memory().slot(3).words.size(), 1023u);
 }
 
@@ -188,7 +188,7 @@ TEST_F(ImageOutTest, UsedSlotOfNoWordsSendsAnEmptyDump)
     std::vector<int> order(16, -1);
     order[4] = 0;
     EXPECT_EQ(whatWasSent(s), expectedOrder(order));
-    EXPECT_EQ(countLines(s.log, "ACK timeout"), 0);
+    EXPECT_EQ(linesContaining(s.log, "ACK timeout"), 0);
 }
 
 TEST_F(ImageOutTest, DialogFollowsTheWordOffsetOfTheSlot)
@@ -238,7 +238,7 @@ TEST_F(ImageOutTest, DeleteMemoryAnsweredWithSomethingElseIsSentAgainAtOnce)
     const auto deletes = s.instrument.transcript().select(SimDirection::ToInstrument, SimMsg::DeleteMemory);
     ASSERT_EQ(deletes.size(), 2u);
     EXPECT_LT(deletes[1].timeMs() - deletes[0].timeMs(), 5.0);
-    EXPECT_EQ(countLines(s.log, "TIMEOUT"), 0);
+    EXPECT_EQ(linesContaining(s.log, "TIMEOUT"), 0);
     EXPECT_EQ(s.image->getTransferError(), 0u);
 }
 

@@ -67,14 +67,14 @@ TEST(SampleJobsRoundTrip, FullStandardImageOutAndBackArrivesUnchanged)
         ASSERT_TRUE(s.runUntilIdle(20000));
         ASSERT_EQ(s.image->getTransferError(), 0u);
 
-        freshImage(s);
+        s.freshImage();
         s.image->setRXHandshakeFlag(handshake);
         ASSERT_TRUE(s.start([](Ziduz2000& image) { return image.transfer2PC(); }));
         ASSERT_TRUE(s.runUntilIdle(200000));
         ASSERT_EQ(s.image->getTransferError(), 0u);
         expectSameImage(sent, snapshot(*s.image));
-        EXPECT_EQ(countLines(s.log, "RESTART"), 0);
-        EXPECT_EQ(countLines(s.log, "ACK timeout"), 0);
+        EXPECT_EQ(linesContaining(s.log, "RESTART"), 0);
+        EXPECT_EQ(linesContaining(s.log, "ACK timeout"), 0);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(SampleJobsRoundTrip, OneSoundOutAndBackThroughTheSingleSoundFetch)
     ASSERT_TRUE(s.start([](Ziduz2000& image) { return image.transfer2Prophet(); }));
     ASSERT_TRUE(s.runUntilIdle(20000));
 
-    freshImage(s);
+    s.freshImage();
     ASSERT_TRUE(s.start([](Ziduz2000& image) { return image.transferSound2PC(5); }));
     ASSERT_TRUE(s.runUntilIdle(20000));
     ASSERT_EQ(s.image->getTransferError(), 0u);

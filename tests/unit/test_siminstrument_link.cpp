@@ -6,7 +6,7 @@
 #include "core/midi.h"
 #include "support/logcapture.h"
 #include "support/siminstrument.h"
-#include "support/simloopbacklink.h"
+#include "support/simlink.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
         auto backend = std::make_unique<LoopbackMidiBackend>();
         wire = backend.get();
         midi = std::make_unique<MIDI>(&logger, std::move(backend));
-        link = std::make_unique<SimLoopbackLink>(instrument, *wire, clock);
+        link = std::make_unique<SimLink>(instrument, *wire, clock);
         ASSERT_TRUE(midi->init());
     }
 
@@ -45,7 +45,7 @@ protected:
     SimInstrument instrument;
     LoopbackMidiBackend* wire = nullptr;
     std::unique_ptr<MIDI> midi;
-    std::unique_ptr<SimLoopbackLink> link; // declared last: detached before MIDI and its wire go
+    std::unique_ptr<SimLink> link; // declared last: detached before MIDI and its wire go
 };
 
 TEST_F(SimLinkTest, RequestSentThroughMidiIsAnsweredIntoTheInputRing)

@@ -15,8 +15,11 @@ namespace {
 // 3), so that sixteen rows of the toolkit's controls fit the page's height.
 constexpr int kBorder = 5;
 constexpr int kLineBorder = 3;
+constexpr int kScrollStep = 10;
+constexpr int kFieldPadding = 24; // a text field's frame and inner margins on GTK
 constexpr int kButtonWidth = 100;
 constexpr int kGaugeWidth = 820;
+constexpr int kGaugeMinWidth = 400;
 constexpr int kPercentWidth = 40;
 constexpr int kLineWidth = 935;
 constexpr int kColumns = 9;
@@ -64,7 +67,7 @@ const SamplesPanel::SlotHandlers& SamplesPanel::handlersOf(int slot)
 #undef KARVENNA_SLOT_HANDLER_TABLE_ROW
 
 SamplesPanel::SamplesPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
-    : wxPanel(parent, id, position, size, style, "panel")
+    : wxScrolledWindow(parent, id, position, size, style | wxVSCROLL, "panel")
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     for (int bank = 0; bank < kBanks; ++bank) {
@@ -77,7 +80,8 @@ SamplesPanel::SamplesPanel(wxWindow* parent, wxWindowID id, const wxPoint& posit
     m_saveAllButton = new wxButton(this, wxID_ANY, "Save all");
     column->Add(m_saveAllButton, 0, wxLEFT | wxRIGHT, kBorder);
     SetSizer(column);
-    Layout();
+    SetScrollRate(0, kScrollStep);
+    FitInside();
 
     for (int slot = 0; slot < kSlots; ++slot)
         connectSlot(slot);
@@ -99,6 +103,7 @@ void SamplesPanel::setBankTitle(int bank, const wxString& text)
     const wxSize textSize = title->GetTextExtent(text);
     title->SetMinSize(wxSize(textSize.x + 2 * kBorder, -1));
     Layout();
+    FitInside();
 }
 
 void SamplesPanel::createBankHeader(wxSizer* column, int bank)
@@ -111,7 +116,7 @@ void SamplesPanel::createBankHeader(wxSizer* column, int bank)
                                wxGA_HORIZONTAL | wxGA_SMOOTH | wxBORDER_DOUBLE);
     header.percent = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
     // 40 pixels, or wide enough for "888%" inside the toolkit's own padding.
-    const int width = std::max(kPercentWidth, header.percent->GetSizeFromTextSize(header.percent->GetTextExtent("888%")).x);
+    const int width = std::max(kPercentWidth, header.percent->GetTextExtent("888%").x + kFieldPadding);
     header.percent->SetInitialSize(wxSize(width, -1));
     header.percent->SetMinSize(wxSize(width, -1));
     header.percent->SetMaxSize(wxSize(width, -1));
@@ -121,7 +126,9 @@ void SamplesPanel::createBankHeader(wxSizer* column, int bank)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(header.title, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
     row->Add(header.leftGap, 0, wxLEFT | wxRIGHT, kBorder);
-    row->Add(header.gauge, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
+    // The gauge gives way when the toolkit's title and field need more than the page's width.
+    header.gauge->SetMinSize(wxSize(kGaugeMinWidth, -1));
+    row->Add(header.gauge, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
     row->Add(header.percent, 0, wxLEFT | wxRIGHT, kBorder);
     row->Add(header.rightGap, 0, wxLEFT | wxRIGHT, kBorder);
     column->Add(row, 0, wxEXPAND);
@@ -151,6 +158,10 @@ void SamplesPanel::createSlotRow(wxSizer* grid, int slot)
     // No toolkit length limit: a longer stored name must show in full (the page limits
     // only what is typed).
     row.name = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
+    // Fields as tall as the buttons: some toolkit states measure a new field taller.
+    const int height = row.play->GetBestSize().y;
+    for (wxTextCtrl* field : {row.length, row.rate, row.name})
+        field->SetInitialSize(wxSize(field->GetBestSize().x, height));
 
     grid->Add(row.label, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
     for (wxWindow* control : std::initializer_list<wxWindow*>{row.length, row.rate, row.play, row.remove, row.import,

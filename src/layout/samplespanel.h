@@ -1,5 +1,5 @@
 #pragma once
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 class wxButton;
 class wxGauge;
@@ -20,7 +20,10 @@ class wxTextCtrl;
 // gauge, percentage) and a grid of eight slot rows (label, length, rate, Play, Delete,
 // Import, Export, Generate, name), separator lines and the "Save all" button. Every
 // handler only lets the event go on; Samples does the work.
-class SamplesPanel : public wxPanel
+//
+// The page is a panel that scrolls vertically: where the toolkit's controls are taller
+// than the page was drawn for, every row stays reachable.
+class SamplesPanel : public wxScrolledWindow
 {
 public:
     static constexpr int kSlots = 16;

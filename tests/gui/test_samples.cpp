@@ -16,6 +16,7 @@
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -32,8 +33,8 @@ protected:
         ShellTest::SetUp();
         start();
         image = panel()->getImage();
-        wxWindow* page = panel()->getNotebook()->GetPage(MyPanel::PAGE_SAMPLES);
-        samples = new Samples(page, panel(), image, panel()->getAudio(), panel()->getWaveGen(), frame->getLogger());
+        samples = panel()->getSamplesPage();
+        ASSERT_NE(samples, nullptr);
         samples->setDialogs(&dialogs);
         samples->updateGUI();
     }
@@ -367,8 +368,8 @@ TEST_F(SamplesPageTest, Screenshot)
     image->setSampleName("Strings.wav", 1);
     image->setSampleName("Choir", 8);
     image->setSampleName("Overflow", 9);
-    samples->SetSize(samples->GetBestSize());
-    samples->updateGUI();
-    guitest::pump(200);
-    EXPECT_TRUE(std::filesystem::exists(guitest::screenshot(samples, "samples_page")));
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SAMPLES);
+    panel()->updateGUI();
+    guitest::pump(300);
+    EXPECT_TRUE(std::filesystem::exists(guitest::screenshot(frame.get(), "samples_page")));
 }

@@ -1,0 +1,127 @@
+// The main panel's file commands ("&Load", "&Save", "&Discard", the silent load of a
+// command-line or dropped file) and the settings file written at quit.
+#include "app/mypanel.h"
+
+#include "app/configfile.h"
+#include "app/myframe.h"
+#include "core/audio.h"
+#include "core/errornotifier.h"
+#include "core/logger.h"
+#include "core/midi.h"
+#include "core/ziduz2000.h"
+#include "preset/midikeyboarddlg.h"
+#include "sound/soundparam.h"
+#include "wavegen/wavegen.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+namespace {
+const char* const kTitle = "Karvenna";
+
+std::string toPath(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+} // namespace
+
+void MyPanel::setTitle(const wxString& title)
+{
+    if (m_frame != nullptr)
+        m_frame->SetTitle(title);
+}
+
+void MyPanel::OnLoad()
+{
+    // While the image is replaced the loop editor must not write its old points back.
+    m_soundPage->setUpdateLoopParamsActive(false);
+    wxFileDialog dialog(this, "Load Data File", wxEmptyString, wxEmptyString, "Data files (*.p2k)|*.p2k", wxFD_OPEN);
+    if (dialog.ShowModal() == wxID_OK)
+        loadChosenFile(dialog.GetPath());
+    m_soundPage->setUpdateLoopParamsActive(true);
+    m_image->sendSelectRequest();
+    refreshNotebook();
+}
+
+bool MyPanel::loadChosenFile(const wxString& path)
+{
+    if (!m_image->load(toPath(path).c_str())) {
+        m_notifier->notify("Could not load Data File", "Error");
+        return false;
+    }
+    setTitle(wxString(kTitle) + " - " + wxFileName(path).GetFullName());
+    updateGUI();
+    resetWaveViewZoom();
+    updateWaveView();
+    return true;
+}
+
+void MyPanel::OnSave()
+{
+    wxFileDialog dialog(this, "Save Data File", wxEmptyString, wxEmptyString, "Data Files (*.p2k)|*.p2k",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK)
+        saveChosenFile(dialog.GetPath());
+    m_image->sendSelectRequest();
+}
+
+bool MyPanel::saveChosenFile(const wxString& path)
+{
+    // The title shows the name as chosen, without an extension added here.
+    wxString target = path.Contains(".p2k") ? path : path + ".p2k";
+    if (!m_image->save(toPath(target).c_str())) {
+        m_notifier->notify("Could not save Data File", "Error");
+        return false;
+    }
+    setTitle(wxString(kTitle) + " - " + wxFileName(path).GetFullName());
+    return true;
+}
+
+void MyPanel::OnDiscard()
+{
+    setTitle(kTitle);
+    m_image->clear();
+    updateGUI();
+    resetWaveViewZoom();
+    updateWaveView();
+    refreshNotebook();
+}
+
+bool MyPanel::load(const char* path)
+{
+    bool loaded = m_image->load(path);
+    if (loaded) {
+        setTitle(wxString(kTitle) + " - " + wxString(path, wxConvFile));
+        updateGUI();
+        resetWaveViewZoom();
+        updateWaveView();
+    }
+    m_image->sendSelectRequest();
+    return loaded;
+}
+
+// ---- Configuration file ---------------------------------------------------------------
+
+void MyPanel::saveConfig()
+{
+    MemoryStream stream;
+    FILE* file = stream.file();
+    std::vector<unsigned char> bytes;
+    if (file != nullptr) {
+        std::fputc(m_frame->getFontSize(), file);
+        m_midi->saveConfig(file);
+        m_audio->saveConfig(file);
+        std::fputc(m_midiKeyboard->IsShown() ? 1 : 0, file);
+        m_waveGen->saveConfig(file);
+        std::fputc(m_onlineUpdateActive ? 1 : 0, file);
+        std::fputc(m_image->getExtendedMemory() ? 1 : 0, file);
+        std::fputc(m_soundPage->getIntelligentLoopPoints() ? 1 : 0, file);
+        std::fputc(getRXHandshake() ? 1 : 0, file);
+    }
+    std::string error = "settings could not be assembled";
+    ConfigFile target(m_configPath.empty() ? ConfigFile::defaultPath() : m_configPath);
+    if (!stream.finish(bytes) || bytes.size() != ConfigFile::kSize || !target.replaceWith(bytes, error)) {
+        m_logger->log("Could not save config file");
+        m_logger->log("%s: %s", target.path().c_str(), error.c_str());
+    }
+}

@@ -209,6 +209,7 @@ public:
 
     bool messageComplete() const { return m_msg_complete_b; }
     uint32_t getReceivedMessageType() const { return m_rx_message_type_u32; }
+    // Invalid messages and checksum failures; both counts start again with every job.
     uint16_t invalidPacketCount() const { return m_invalid_packets_u16; }
     // The last data packet's checksum did not match (its words are stored all the same);
     // such packets are counted apart from invalid messages.
@@ -372,7 +373,11 @@ private:
     // the awaited answer is looked at before or after the timeout.
     enum class WaitOrder { TimeoutFirst, AnswerFirst };
     enum class WaitResult { Waiting, Answered, GaveUp };
-    WaitResult awaitAnswer(uint32_t awaitedType, uint16_t requestState, WaitOrder order = WaitOrder::TimeoutFirst);
+    static constexpr uint32_t typeBit(rx_message_te type) { return 1u << type; }
+    // Waits for any of several answers (a typeBit mask); `taken` says which came.
+    WaitResult awaitOneOf(uint32_t awaitedTypes, uint16_t requestState, WaitOrder order, uint32_t& taken);
+    WaitResult awaitAnswer(rx_message_te awaitedType, uint16_t requestState,
+                           WaitOrder order = WaitOrder::TimeoutFirst);
     long timeoutLimitMs() const;
     bool timeoutExpired() const;
     void retryRequest(uint16_t requestState);
@@ -383,13 +388,31 @@ private:
 
     // Ends.
     void endJobClosingMidi();
+    // A job that ran to completion: MIDI closed and the end logged; a sample job also logs
+    // its total transfer time.
+    void finishParameterJob();
+    void finishSampleJob();
+    void logFinished();
     void endSingleRecordJob();
     // Starts the oldest remembered request as a job of its own; false when none is left.
     bool startNextPendingRequest();
     void pause(long ms);
     void logSeparator();
+    // One record of a run of `count` is done: the next one, or the stage after the run.
+    void nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState);
 
-    // Progress.
+    // Selections, and records sent once the instrument has selected them. Each request
+    // moves the job to `awaitState`; each send moves on to the next item or stage.
+    void requestSoundSelection(uint16_t awaitState);
+    void sendSoundRecord();
+    void requestMapToSend(uint16_t awaitState);
+    void sendMapAndMoveOn(long pauseAfterMs, uint16_t nextSoundState, uint16_t firstPresetState);
+    void requestPresetToSend(uint16_t awaitState);
+    void sendPresetAndMoveOn(long pauseAfterMs, uint16_t nextPresetState, uint16_t afterLastState);
+    void requestPresetOne(uint16_t awaitState);
+
+    // Progress: the dialog's value and text; showProgress also brings the dialog up.
+    void setProgress(int value, const char* format, unsigned number);
     void showProgress(int value, const char* format, unsigned number);
     void measureTransferRate();
     static int sampleProgressValue(uint32_t wordOffset, uint32_t slotWords);
@@ -418,12 +441,6 @@ private:
     StopWatch m_sample_clock;
 
     // ---- Sample jobs: private members --------------------------------------------------
-    static constexpr uint32_t typeBit(rx_message_te type) { return 1u << type; }
-    // The common wait for any of several answers (typeBit mask); `taken` says which came.
-    WaitResult awaitOneOf(uint32_t awaitedTypes, uint16_t requestState, WaitOrder order, uint32_t& taken);
-    // The dialog's value and text, without showing it.
-    void setProgress(int value, const char* format, unsigned number);
-
     // Job 2: the whole image out.
     enum class SendReply { None, Ack, Nack, Cancel };
     void awaitDeleteMemoryAck();
@@ -435,12 +452,9 @@ private:
     void sendSamplePackets();
     void sendPacketFrom(uint32_t offset);
     void endSampleSend(uint32_t slotWords);
-    void sendMapAndMoveOn();
-    void sendPresetAndMoveOn();
 
     // Jobs 1 and 7: samples in.
     void awaitPresetSelection();
-    void nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState);
     void beginSamplesIn();
     bool receivingWholeImage() const;
     uint16_t sampleRequestState() const;
@@ -457,7 +471,6 @@ private:
     void cancelStalledSlot();
     void fetchSlotAgain(const char* why);
     void slotIn();
-    void finishSampleInJob();
 
     uint8_t m_slot_fetch_failures_u8 = 0;     // failed fetches of the slot being received
     bool m_slot_checksum_refetched_b = false; // the slot was fetched again for a checksum error

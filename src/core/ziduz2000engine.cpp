@@ -5,14 +5,16 @@
 #include "core/logger.h"
 #include "core/midi.h"
 #include "core/progressview.h"
+#include "core/transferjobsteps.h"
 #include "core/transferpanel.h"
 
 #include <cstdio>
 
+using namespace TransferJobs;
+
 namespace {
 constexpr long kShortTimeoutMs = 600;
 constexpr long kLongTimeoutMs = 1000;
-constexpr uint8_t kMaxRetries = 2; // a wait gives up at its third timeout
 constexpr long kRepeatPauseMs = 50;
 constexpr uint32_t kRateSampleWords = 3000; // words counted before the rate is measured
 constexpr float kLongestShownSeconds = 10000.0f;
@@ -56,6 +58,7 @@ void Ziduz2000::beginJob(uint32_t job, unsigned char item)
     m_retry_u8 = 0;
     flushRX();
     m_invalid_packets_u16 = 0;
+    m_checksum_failures_u16 = 0;
     m_transfer_error_u32 = kTransferErrorNone;
     resetRx();
     m_item_u8 = item;
@@ -300,12 +303,16 @@ void Ziduz2000::retryRequest(uint16_t requestState)
     m_logger->log("TIMEOUT -> retry");
 }
 
-// One step of a wait state. The answer, when it is the awaited one, is left to the caller
-// (Answered); any other message is dropped. Either way the message is forgotten.
-Ziduz2000::WaitResult Ziduz2000::awaitAnswer(uint32_t awaitedType, uint16_t requestState, WaitOrder order)
+// One step of a wait state for any of several answers (a bit per message type). The
+// answer, when it is an awaited one, is left to the caller (Answered, with `taken` saying
+// which came); any other message is dropped. Either way the message is forgotten.
+Ziduz2000::WaitResult Ziduz2000::awaitOneOf(uint32_t awaitedTypes, uint16_t requestState, WaitOrder order,
+                                            uint32_t& taken)
 {
     receiveHandler();
-    const bool answered = m_msg_complete_b && m_rx_message_type_u32 == awaitedType;
+    const bool answered = m_msg_complete_b && m_rx_message_type_u32 <= MAP_PARAM &&
+                          (awaitedTypes & typeBit(static_cast<rx_message_te>(m_rx_message_type_u32))) != 0;
+    taken = answered ? m_rx_message_type_u32 : uint32_t(INVALID_PACKET);
     if (order == WaitOrder::AnswerFirst && answered) {
         resetRx();
         return WaitResult::Answered;
@@ -318,6 +325,12 @@ Ziduz2000::WaitResult Ziduz2000::awaitAnswer(uint32_t awaitedType, uint16_t requ
     }
     resetRx();
     return answered ? WaitResult::Answered : WaitResult::Waiting;
+}
+
+Ziduz2000::WaitResult Ziduz2000::awaitAnswer(rx_message_te awaitedType, uint16_t requestState, WaitOrder order)
+{
+    uint32_t taken = INVALID_PACKET;
+    return awaitOneOf(typeBit(awaitedType), requestState, order, taken);
 }
 
 void Ziduz2000::giveUp()
@@ -348,6 +361,28 @@ void Ziduz2000::endJobClosingMidi()
     if (m_panel)
         m_panel->transferFinished(true);
     m_progress->hide();
+}
+
+void Ziduz2000::logFinished()
+{
+    m_logger->log("----------------FINISHED----------------");
+}
+
+// A job that moved records only ends with MIDI closed and its end in the log.
+void Ziduz2000::finishParameterJob()
+{
+    logSeparator();
+    endJobClosingMidi();
+    logFinished();
+}
+
+// A job that moved samples also logs how long it took in all.
+void Ziduz2000::finishSampleJob()
+{
+    logSeparator();
+    m_logger->log("Total transfer time: %.1fs", seconds(m_total_clock.Time()));
+    endJobClosingMidi();
+    logFinished();
 }
 
 // Jobs 3, 4 and 5 leave MIDI open for the next edit and never touch the progress dialog.
@@ -394,6 +429,18 @@ bool Ziduz2000::startNextPendingRequest()
     return true;
 }
 
+// One record of a run of `count` has arrived: the next one, or the stage after the run.
+void Ziduz2000::nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState)
+{
+    ++m_loop_index_u8;
+    if (m_loop_index_u8 < count) {
+        m_timeout_clock.Start();
+        m_job_state_u16 = nextItemState;
+        return;
+    }
+    m_job_state_u16 = afterLastState;
+}
+
 void Ziduz2000::logSeparator()
 {
     m_logger->log("-----------------------------------------");
@@ -401,12 +448,18 @@ void Ziduz2000::logSeparator()
 
 // ---- Progress ---------------------------------------------------------------------------
 
-void Ziduz2000::showProgress(int value, const char* format, unsigned number)
+// The dialog's value and text, without bringing a hidden dialog back.
+void Ziduz2000::setProgress(int value, const char* format, unsigned number)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, number);
     m_progress_text = text;
     m_progress->update(value, m_progress_text);
+}
+
+void Ziduz2000::showProgress(int value, const char* format, unsigned number)
+{
+    setProgress(value, format, number);
     m_progress->show();
 }
 

@@ -7,29 +7,22 @@
 #include "core/logger.h"
 #include "core/midi.h"
 #include "core/progressview.h"
+#include "core/transferjobsteps.h"
 #include "core/transferpanel.h"
 
+using namespace TransferJobs;
+
 namespace {
-constexpr long kRequestPauseMs = 30;
 constexpr long kAfterSendPauseMs = 50;
 constexpr long kAfterPresetSendPauseMs = 30;
 constexpr long kAfterSoundSendPauseMs = 100;
-constexpr unsigned char kPresetSelection = 0x40;
-constexpr unsigned char kMapSelection = 0x60;
-constexpr bool kStoreAnswer = true;
-constexpr bool kSelectOnly = false;
-
-int percentOf(unsigned itemIndex, unsigned items)
-{
-    return int((itemIndex + 1) * 100 / items);
-}
 } // namespace
 
 // ---- Jobs 3, 4 and 5: one record out --------------------------------------------------------
 
 struct Ziduz2000::SingleRecordKind {
     unsigned char selectionBase;
-    uint32_t answer;
+    rx_message_te answer;
     void (Ziduz2000::*send)(unsigned char);
     long pauseBeforeSend;
     long pauseAfterSend;
@@ -159,15 +152,8 @@ void Ziduz2000::handleTransferParameter2PC()
         m_job_state_u16 = kAwaitPreset;
         return;
     case kAwaitPreset:
-        if (awaitAnswer(PRESET_PARAM, kFetchPreset) == WaitResult::Answered) {
-            ++m_loop_index_u8;
-            if (m_loop_index_u8 < kPresets) {
-                m_job_state_u16 = kSelectPreset;
-                m_timeout_clock.Start();
-            } else {
-                m_job_state_u16 = kMapsBegin;
-            }
-        }
+        if (awaitAnswer(PRESET_PARAM, kFetchPreset) == WaitResult::Answered)
+            nextRecord(kPresets, kSelectPreset, kMapsBegin);
         return;
     case kMapsBegin:
         m_loop_index_u8 = 0;
@@ -181,15 +167,8 @@ void Ziduz2000::handleTransferParameter2PC()
         m_job_state_u16 = kAwaitMap;
         return;
     case kAwaitMap:
-        if (awaitAnswer(MAP_PARAM, kFetchMap) == WaitResult::Answered) {
-            ++m_loop_index_u8;
-            if (m_loop_index_u8 < kMaps) {
-                m_job_state_u16 = kFetchMap;
-                m_timeout_clock.Start();
-            } else {
-                m_job_state_u16 = kSoundsBegin;
-            }
-        }
+        if (awaitAnswer(MAP_PARAM, kFetchMap) == WaitResult::Answered)
+            nextRecord(kMaps, kFetchMap, kSoundsBegin);
         return;
     case kSoundsBegin:
         m_loop_index_u8 = 0;
@@ -203,15 +182,8 @@ void Ziduz2000::handleTransferParameter2PC()
         return;
     case kAwaitSound:
         if (awaitAnswer(SOUND_PARAM, kFetchSound) == WaitResult::Answered) {
-            ++m_loop_index_u8;
-            m_timeout_clock.Start();
             m_retry_u8 = 0;
-            if (m_loop_index_u8 < kSounds) {
-                m_job_state_u16 = kFetchSound;
-            } else {
-                m_loop_index_u8 = 0;
-                m_job_state_u16 = kSelectionBegin;
-            }
+            nextRecord(kSounds, kFetchSound, kSelectionBegin);
         }
         return;
     case kSelectionBegin:
@@ -267,74 +239,33 @@ void Ziduz2000::handleParameter2Prophet()
             m_job_state_u16 = kSelectMap;
             return;
         }
-        logSeparator();
         showProgress(percentOf(i, kSounds), "Sending sound parameter #%d", i + 1u);
-        m_logger->log("Select sound %d", i + 1);
-        pause(kRequestPauseMs);
-        sendGenericDumpRequest(i, kSelectOnly);
-        m_job_state_u16 = kAwaitSound;
+        requestSoundSelection(kAwaitSound);
         return;
     case kAwaitSound:
         if (awaitAnswer(SOUND_PARAM, kSelectSound, WaitOrder::AnswerFirst) == WaitResult::Answered) {
-            m_logger->log("Send sound parameters");
-            sendSoundParamDump(i);
+            sendSoundRecord();
             pause(kAfterSendPauseMs);
             m_retry_u8 = 0;
             m_job_state_u16 = kSelectMap;
         }
         return;
     case kSelectMap:
-        showProgress(percentOf(i, kMaps), "Sending map #%d", i + 1u);
-        logSeparator();
-        m_logger->log("Send map %d", i + 1);
-        pause(kRequestPauseMs);
-        sendGenericDumpRequest(static_cast<unsigned char>(kMapSelection + i), kSelectOnly);
-        m_timeout_clock.Start();
-        m_job_state_u16 = kAwaitMap;
+        requestMapToSend(kAwaitMap);
         return;
     case kAwaitMap:
-        if (awaitAnswer(MAP_PARAM, kSelectMap) == WaitResult::Answered) {
-            sendMapParamDump(i);
-            pause(kAfterSendPauseMs);
-            ++m_loop_index_u8;
-            m_retry_u8 = 0;
-            m_timeout_clock.Start();
-            if (m_loop_index_u8 < kMaps) {
-                m_job_state_u16 = kSelectSound;
-            } else {
-                logSeparator();
-                m_loop_index_u8 = 0;
-                m_job_state_u16 = kSelectPreset;
-            }
-        }
+        if (awaitAnswer(MAP_PARAM, kSelectMap) == WaitResult::Answered)
+            sendMapAndMoveOn(kAfterSendPauseMs, kSelectSound, kSelectPreset);
         return;
     case kSelectPreset:
-        showProgress(percentOf(i, kPresets), "Sending preset #%d", i + 1u);
-        m_logger->log("Send preset %d", i + 1);
-        pause(kRequestPauseMs);
-        sendGenericDumpRequest(static_cast<unsigned char>(kPresetSelection + i), kSelectOnly);
-        m_job_state_u16 = kAwaitPreset;
+        requestPresetToSend(kAwaitPreset);
         return;
     case kAwaitPreset:
-        if (awaitAnswer(PRESET_PARAM, kSelectPreset) == WaitResult::Answered) {
-            sendPresetParamDump(i);
-            pause(kAfterPresetSendPauseMs);
-            m_retry_u8 = 0;
-            ++m_loop_index_u8;
-            m_timeout_clock.Start();
-            if (m_loop_index_u8 < kPresets) {
-                logSeparator();
-                m_job_state_u16 = kSelectPreset;
-            } else {
-                m_job_state_u16 = kSelectFirstPreset;
-            }
-        }
+        if (awaitAnswer(PRESET_PARAM, kSelectPreset) == WaitResult::Answered)
+            sendPresetAndMoveOn(kAfterPresetSendPauseMs, kSelectPreset, kSelectFirstPreset);
         return;
     case kSelectFirstPreset:
-        logSeparator();
-        m_logger->log("Select preset 1");
-        sendGenericDumpRequest(kPresetSelection, kSelectOnly);
-        m_job_state_u16 = kAwaitFirstPreset;
+        requestPresetOne(kAwaitFirstPreset);
         return;
     case kAwaitFirstPreset:
         if (awaitAnswer(PRESET_PARAM, kSelectFirstPreset) == WaitResult::Answered) {
@@ -343,9 +274,7 @@ void Ziduz2000::handleParameter2Prophet()
         }
         return;
     case kEnd:
-        logSeparator();
-        endJobClosingMidi();
-        m_logger->log("----------------FINISHED----------------");
+        finishParameterJob();
         return;
     default:
         abortUnknownStep();
@@ -368,16 +297,11 @@ void Ziduz2000::handleAllSoundParameter2Prophet()
             advanceAllSoundsLoop();
             return;
         }
-        logSeparator();
-        pause(kRequestPauseMs);
-        m_logger->log("Select sound %d", i + 1);
-        sendGenericDumpRequest(i, kSelectOnly);
-        m_job_state_u16 = kAllSoundsAwait;
+        requestSoundSelection(kAllSoundsAwait);
         return;
     case kAllSoundsAwait:
         if (awaitAnswer(SOUND_PARAM, kAllSoundsSelect, WaitOrder::AnswerFirst) == WaitResult::Answered) {
-            m_logger->log("Send sound parameters");
-            sendSoundParamDump(i);
+            sendSoundRecord();
             pause(kAfterSoundSendPauseMs);
             advanceAllSoundsLoop();
         }
@@ -390,7 +314,7 @@ void Ziduz2000::handleAllSoundParameter2Prophet()
                 m_panel->transferFinished(true);
         }
         m_progress->hide();
-        m_logger->log("----------------FINISHED----------------");
+        logFinished();
         return;
     default:
         abortUnknownStep();
@@ -411,4 +335,88 @@ void Ziduz2000::advanceAllSoundsLoop()
     logSeparator();
     m_loop_index_u8 = 0;
     m_job_state_u16 = kAllSoundsEnd;
+}
+
+// ---- Selections, and the records sent once selected (jobs 1, 2, 9 and 10) ----------------
+// The instrument overwrites only the record it has selected, so every record sent is asked
+// for first; its answer (which is not stored) tells that the selection has happened.
+
+void Ziduz2000::requestSoundSelection(uint16_t awaitState)
+{
+    const unsigned char i = m_loop_index_u8;
+    logSeparator();
+    pause(kRequestPauseMs);
+    m_logger->log("Select sound %d", i + 1);
+    sendGenericDumpRequest(i, kSelectOnly);
+    m_job_state_u16 = awaitState;
+}
+
+void Ziduz2000::sendSoundRecord()
+{
+    m_logger->log("Send sound parameters");
+    sendSoundParamDump(m_loop_index_u8);
+}
+
+void Ziduz2000::requestMapToSend(uint16_t awaitState)
+{
+    const unsigned char i = m_loop_index_u8;
+    logSeparator();
+    showProgress(percentOf(i, kMaps), "Sending map #%d", i + 1u);
+    pause(kRequestPauseMs);
+    m_logger->log("Send map %d", i + 1);
+    sendGenericDumpRequest(static_cast<unsigned char>(kMapSelection + i), kSelectOnly);
+    m_timeout_clock.Start();
+    m_job_state_u16 = awaitState;
+}
+
+// Map i goes out; then slot i + 1's sound, or the first preset after the last map.
+void Ziduz2000::sendMapAndMoveOn(long pauseAfterMs, uint16_t nextSoundState, uint16_t firstPresetState)
+{
+    sendMapParamDump(m_loop_index_u8);
+    pause(pauseAfterMs);
+    ++m_loop_index_u8;
+    m_retry_u8 = 0;
+    m_timeout_clock.Start();
+    if (m_loop_index_u8 < kMaps) {
+        m_job_state_u16 = nextSoundState;
+        return;
+    }
+    logSeparator();
+    m_loop_index_u8 = 0;
+    m_job_state_u16 = firstPresetState;
+}
+
+void Ziduz2000::requestPresetToSend(uint16_t awaitState)
+{
+    const unsigned char i = m_loop_index_u8;
+    showProgress(percentOf(i, kPresets), "Sending preset #%d", i + 1u);
+    m_logger->log("Send preset %d", i + 1);
+    pause(kRequestPauseMs);
+    sendGenericDumpRequest(static_cast<unsigned char>(kPresetSelection + i), kSelectOnly);
+    m_job_state_u16 = awaitState;
+}
+
+// Preset i goes out; then the next preset, or the stage after the last one.
+void Ziduz2000::sendPresetAndMoveOn(long pauseAfterMs, uint16_t nextPresetState, uint16_t afterLastState)
+{
+    sendPresetParamDump(m_loop_index_u8);
+    pause(pauseAfterMs);
+    m_retry_u8 = 0;
+    ++m_loop_index_u8;
+    m_timeout_clock.Start();
+    if (m_loop_index_u8 < kPresets) {
+        logSeparator();
+        m_job_state_u16 = nextPresetState;
+        return;
+    }
+    m_job_state_u16 = afterLastState;
+}
+
+// After a whole image or every record has gone out, the instrument is left on preset 1.
+void Ziduz2000::requestPresetOne(uint16_t awaitState)
+{
+    logSeparator();
+    m_logger->log("Select preset 1");
+    sendGenericDumpRequest(kPresetSelection, kSelectOnly);
+    m_job_state_u16 = awaitState;
 }

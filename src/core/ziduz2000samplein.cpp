@@ -6,10 +6,9 @@
 #include "core/logger.h"
 #include "core/midi.h"
 #include "core/progressview.h"
+#include "core/transferjobsteps.h"
 #include "core/transferpanel.h"
 #include "core/ziduz2000.h"
-
-#include <cstdio>
 
 namespace {
 // Job 1.
@@ -51,36 +50,21 @@ enum State : uint16_t {
 };
 } // namespace SoundIn
 
-constexpr uint8_t kMaxRetries = 2;
 constexpr uint8_t kMaxSlotFetches = 3; // a slot that fails this often ends the job
 constexpr long kDataStallMs = 2000;    // no packet for this long: the dump has stopped
-constexpr long kRequestPauseMs = 30;
 constexpr long kSampleRequestPauseMs = 100;
 constexpr long kRestartPauseMs = 100;
 constexpr unsigned char kRestartNote = 30;
 constexpr unsigned char kRestartVelocity = 100;
-constexpr unsigned char kSdsChannel = 0;
-constexpr unsigned char kPresetSelection = 0x40;
-constexpr unsigned char kMapSelection = 0x60;
-constexpr bool kStoreAnswer = true;
-constexpr bool kSelectOnly = false;
-
-int percentOf(unsigned index, unsigned items)
-{
-    return int((index + 1) * 100 / items);
-}
 
 // The state of job 1 or of job 7 that does the same work.
 uint16_t stateOf(bool wholeImage, ImageIn::State imageState, SoundIn::State soundState)
 {
     return wholeImage ? uint16_t(imageState) : uint16_t(soundState);
 }
-
-double seconds(long ms)
-{
-    return double(ms) / 1000.0;
-}
 } // namespace
+
+using namespace TransferJobs;
 
 // ---- Job 1 --------------------------------------------------------------------------------
 
@@ -151,11 +135,7 @@ void Ziduz2000::handleTransfer2PC()
         }
         return;
     case kSelectSound:
-        logSeparator();
-        pause(kRequestPauseMs);
-        m_logger->log("Select sound %d", i + 1);
-        sendGenericDumpRequest(i, kSelectOnly);
-        m_job_state_u16 = kAwaitSoundSelection;
+        requestSoundSelection(kAwaitSoundSelection);
         return;
     case kAwaitSoundSelection:
         if (awaitAnswer(SOUND_PARAM, kSelectSound) == WaitResult::Answered) {
@@ -188,7 +168,7 @@ void Ziduz2000::handleTransfer2PC()
             m_job_state_u16 = kFinish;
         return;
     case kFinish:
-        finishSampleInJob();
+        finishSampleJob();
         return;
     default:
         abortUnknownStep();
@@ -218,18 +198,6 @@ void Ziduz2000::awaitPresetSelection()
             m_panel->updateGUI();
     }
     m_job_state_u16 = ImageIn::kFetchPreset;
-}
-
-// One record of a run of `count` has arrived: the next one, or the stage after the run.
-void Ziduz2000::nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState)
-{
-    ++m_loop_index_u8;
-    if (m_loop_index_u8 < count) {
-        m_timeout_clock.Start();
-        m_job_state_u16 = nextItemState;
-        return;
-    }
-    m_job_state_u16 = afterLastState;
 }
 
 // The sound records are in, so the job knows how many words are coming.
@@ -296,7 +264,7 @@ void Ziduz2000::handleTransferSound2PC()
         m_job_state_u16 = kFinish;
         return;
     case kFinish:
-        finishSampleInJob();
+        finishSampleJob();
         if (m_panel)
             m_panel->refreshNotebook();
         return;
@@ -526,46 +494,4 @@ void Ziduz2000::slotIn()
     ++m_loop_index_u8;
     m_timeout_clock.Start();
     m_job_state_u16 = m_loop_index_u8 < kSlots ? ImageIn::kSelectSound : ImageIn::kPresetOneBegin;
-}
-
-void Ziduz2000::finishSampleInJob()
-{
-    logSeparator();
-    m_logger->log("Total transfer time: %.1fs", seconds(m_total_clock.Time()));
-    endJobClosingMidi();
-    m_logger->log("----------------FINISHED----------------");
-}
-
-// ---- Shared by the sample jobs ------------------------------------------------------------
-
-// The common wait for one of several answers (a bit per message type); `taken` tells which
-// came.
-Ziduz2000::WaitResult Ziduz2000::awaitOneOf(uint32_t awaitedTypes, uint16_t requestState, WaitOrder order,
-                                            uint32_t& taken)
-{
-    receiveHandler();
-    const bool answered = m_msg_complete_b && m_rx_message_type_u32 <= MAP_PARAM &&
-                          (awaitedTypes & typeBit(static_cast<rx_message_te>(m_rx_message_type_u32))) != 0;
-    taken = answered ? m_rx_message_type_u32 : uint32_t(INVALID_PACKET);
-    if (order == WaitOrder::AnswerFirst && answered) {
-        resetRx();
-        return WaitResult::Answered;
-    }
-    if (timeoutExpired() && m_retry_u8 <= kMaxRetries)
-        retryRequest(requestState);
-    if (m_retry_u8 > kMaxRetries) {
-        giveUp();
-        return WaitResult::GaveUp;
-    }
-    resetRx();
-    return answered ? WaitResult::Answered : WaitResult::Waiting;
-}
-
-// The dialog's value and text, without bringing a hidden dialog back.
-void Ziduz2000::setProgress(int value, const char* format, unsigned number)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, number);
-    m_progress_text = text;
-    m_progress->update(value, m_progress_text);
 }

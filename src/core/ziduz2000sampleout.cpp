@@ -6,6 +6,7 @@
 #include "core/logger.h"
 #include "core/midi.h"
 #include "core/progressview.h"
+#include "core/transferjobsteps.h"
 #include "core/transferpanel.h"
 #include "core/ziduz2000.h"
 
@@ -31,20 +32,12 @@ enum SendState : uint16_t {
     kFinish = 15,
 };
 
-constexpr uint8_t kMaxRetries = 2;
 constexpr long kAckTimeoutMs = 800; // silence after a header or packet counts as ACK
-constexpr long kRequestPauseMs = 30;
 constexpr long kSoundRecordAgainPauseMs = 100;
-constexpr unsigned char kSdsChannel = 0;
-constexpr unsigned char kPresetSelection = 0x40;
-constexpr unsigned char kMapSelection = 0x60;
-constexpr bool kSelectOnly = false;
-
-int percentOf(unsigned index, unsigned items)
-{
-    return int((index + 1) * 100 / items);
-}
+constexpr long kNoPauseMs = 0;
 } // namespace
+
+using namespace TransferJobs;
 
 void Ziduz2000::handleTransfer2Prophet()
 {
@@ -87,43 +80,29 @@ void Ziduz2000::handleTransfer2Prophet()
     case kSoundRecordAgain:
         if (m_sound_ast[i].sample_status != 0) {
             pause(kSoundRecordAgainPauseMs);
-            m_logger->log("Send sound parameters");
-            sendSoundParamDump(i);
+            sendSoundRecord();
             receiveHandler(); // whatever it takes is not looked at
         }
         m_retry_u8 = 0;
         m_job_state_u16 = kSelectMap;
         return;
     case kSelectMap:
-        logSeparator();
-        showProgress(percentOf(i, kMaps), "Sending map #%d", i + 1u);
-        pause(kRequestPauseMs);
-        m_logger->log("Send map %d", i + 1);
-        sendGenericDumpRequest(static_cast<unsigned char>(kMapSelection + i), kSelectOnly);
-        m_timeout_clock.Start();
-        m_job_state_u16 = kAwaitMap;
+        requestMapToSend(kAwaitMap);
         return;
     case kAwaitMap:
         if (awaitAnswer(MAP_PARAM, kSelectMap) == WaitResult::Answered)
-            sendMapAndMoveOn();
+            sendMapAndMoveOn(kNoPauseMs, kSelectSound, kSelectPreset);
         return;
     case kSelectPreset:
-        showProgress(percentOf(i, kPresets), "Sending preset #%d", i + 1u);
-        m_logger->log("Send preset %d", i + 1);
-        pause(kRequestPauseMs);
-        sendGenericDumpRequest(static_cast<unsigned char>(kPresetSelection + i), kSelectOnly);
-        m_job_state_u16 = kAwaitPreset;
+        requestPresetToSend(kAwaitPreset);
         return;
     case kAwaitPreset:
         if (awaitAnswer(PRESET_PARAM, kSelectPreset) == WaitResult::Answered)
-            sendPresetAndMoveOn();
+            sendPresetAndMoveOn(kNoPauseMs, kSelectPreset, kSelectPresetOne);
         return;
     case kSelectPresetOne:
         m_progress->hide();
-        logSeparator();
-        m_logger->log("Select preset 1");
-        sendGenericDumpRequest(kPresetSelection, kSelectOnly);
-        m_job_state_u16 = kAwaitPresetOne;
+        requestPresetOne(kAwaitPresetOne);
         return;
     case kAwaitPresetOne:
         if (awaitAnswer(PRESET_PARAM, kSelectPresetOne) == WaitResult::Answered) {
@@ -137,10 +116,7 @@ void Ziduz2000::handleTransfer2Prophet()
         m_job_state_u16 = kFinish;
         return;
     case kFinish:
-        logSeparator();
-        m_logger->log("Total transfer time: %.1fs", double(m_total_clock.Time()) / 1000.0);
-        endJobClosingMidi();
-        m_logger->log("----------------FINISHED----------------");
+        finishSampleJob();
         return;
     default:
         abortUnknownStep();
@@ -186,8 +162,7 @@ void Ziduz2000::awaitSoundSelection()
     const uint32_t answers = typeBit(SOUND_PARAM) | typeBit(CANCEL);
     if (awaitOneOf(answers, kSelectSound, WaitOrder::AnswerFirst, taken) != WaitResult::Answered)
         return;
-    m_logger->log("Send sound parameters");
-    sendSoundParamDump(m_loop_index_u8);
+    sendSoundRecord();
     m_retry_u8 = 0;
     m_job_state_u16 = kSendHeader;
 }
@@ -303,37 +278,8 @@ void Ziduz2000::sendPacketFrom(uint32_t offset)
 void Ziduz2000::endSampleSend(uint32_t slotWords)
 {
     m_logger->log("transfered %u sample words", std::min(m_word_offset_u32, slotWords));
-    m_logger->log("Sample transfer time: %.1fs", double(m_sample_clock.Time()) / 1000.0);
+    m_logger->log("Sample transfer time: %.1fs", seconds(m_sample_clock.Time()));
     logSeparator();
     m_retry_u8 = 0;
     m_job_state_u16 = kSoundRecordAgain;
-}
-
-void Ziduz2000::sendMapAndMoveOn()
-{
-    sendMapParamDump(m_loop_index_u8);
-    ++m_loop_index_u8;
-    m_retry_u8 = 0;
-    m_timeout_clock.Start();
-    if (m_loop_index_u8 < kSlots) {
-        m_job_state_u16 = kSelectSound;
-        return;
-    }
-    logSeparator();
-    m_loop_index_u8 = 0;
-    m_job_state_u16 = kSelectPreset;
-}
-
-void Ziduz2000::sendPresetAndMoveOn()
-{
-    sendPresetParamDump(m_loop_index_u8);
-    m_retry_u8 = 0;
-    ++m_loop_index_u8;
-    m_timeout_clock.Start();
-    if (m_loop_index_u8 < kPresets) {
-        logSeparator();
-        m_job_state_u16 = kSelectPreset;
-        return;
-    }
-    m_job_state_u16 = kSelectPresetOne;
 }

@@ -64,6 +64,28 @@ TEST_P(StarterRules, WhenIdleStartsItsJobOpeningMidiAsItsKindDoes)
     EXPECT_TRUE(s.midi->isMIDIopen());
 }
 
+// Faults counted during one job must not be blamed on the next: a garbled message and a
+// data packet with a wrong checksum arrive before the start, and both counters begin at 0.
+TEST_P(StarterRules, WhenIdleStartsWithNoReceiveFaultsCounted)
+{
+    const StarterCase& c = GetParam();
+    Scenario s;
+    ASSERT_TRUE(s.midi->init());
+    const uint16_t words[sim::kWordsPerPacket] = {};
+    SimBytes badChecksum = sim::dataPacket(0, 3, words, sim::kWordsPerPacket, true);
+    badChecksum[sim::kPacketBytes - 2] ^= 0x01;
+    for (const SimBytes& message : {SimBytes{0xF0, 0x43, 0x10, 0xF7}, badChecksum}) {
+        ASSERT_TRUE(s.wire->inject(message));
+        s.image->receiveHandler();
+    }
+    ASSERT_EQ(s.image->invalidPacketCount(), 1);
+    ASSERT_EQ(s.image->checksumFailureCount(), 1);
+
+    ASSERT_TRUE(c.starter(*s.image));
+    EXPECT_EQ(s.image->invalidPacketCount(), 0);
+    EXPECT_EQ(s.image->checksumFailureCount(), 0);
+}
+
 TEST_P(StarterRules, WhileASoundRecordIsSentRemembersOrReplaces)
 {
     const StarterCase& c = GetParam();

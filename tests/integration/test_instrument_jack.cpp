@@ -5,18 +5,18 @@
 #include "core/logger.h"
 #include "core/midi.h"
 #include "core/ziduz2000.h"
+#include "support/jackmidipeer.h"
 #include "support/jackserver.h"
 #include "support/logcapture.h"
+#include "support/parsersteps.h"
+#include "support/scopedenv.h"
 #include "support/siminstrument.h"
 
 #include <gtest/gtest.h>
-#include <rtmidi/RtMidi.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,64 +29,26 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr long kWaitLimitMs = 5000;
 
-// RtMidi 5's JACK output frees its message buffer when it is destroyed, while a process
-// cycle that began before its port was closed may still be reading that buffer. Waiting a
-// few cycles between closing the port and destroying the client lets that cycle end.
-void letClosedPortsSettle()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            ::setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
 // The simulated instrument behind two JACK MIDI ports. JACK's thread hands it what the
 // computer sent; the test's thread lets it act on its timers (tick). One lock guards it,
 // because it is single-threaded; its answers leave through its output port at once.
 class JackInstrument
 {
 public:
-    JackInstrument() : m_out(RtMidi::UNIX_JACK, "Instrument Out"), m_in(RtMidi::UNIX_JACK, "Instrument In")
+    JackInstrument()
+        : m_peer("Instrument", "instrument out", "instrument in",
+                 [this](const std::vector<unsigned char>& message) { onMessage(message); })
     {
-        m_sim.setSink([this](const uint8_t* bytes, size_t count) {
-            std::vector<unsigned char> message(bytes, bytes + count);
-            m_out.sendMessage(&message);
-        });
-        m_in.ignoreTypes(false, true, true);
-        m_in.setCallback(&JackInstrument::onMessage, this);
-        m_out.openVirtualPort("instrument out");
-        m_in.openVirtualPort("instrument in");
+        m_sim.setSink([this](const uint8_t* bytes, size_t count) { m_peer.send(bytes, count); });
     }
     ~JackInstrument()
     {
-        m_in.cancelCallback();
-        m_in.closePort();
-        m_out.closePort();
-        letClosedPortsSettle();
+        m_peer.close();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sim.setSink(nullptr);
     }
+
+    ::testing::AssertionResult selectPortsOf(MIDI& midi) const { return m_peer.selectPortsOf(midi); }
 
     void tick()
     {
@@ -102,11 +64,10 @@ public:
     }
 
 private:
-    static void onMessage(double, std::vector<unsigned char>* message, void* self)
+    void onMessage(const std::vector<unsigned char>& message)
     {
-        auto* instrument = static_cast<JackInstrument*>(self);
-        std::lock_guard<std::mutex> lock(instrument->m_mutex);
-        instrument->m_sim.receive(message->data(), message->size(), instrument->nowMs());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sim.receive(message.data(), message.size(), nowMs());
     }
 
     long nowMs() const
@@ -118,17 +79,8 @@ private:
     const SteadyClock::time_point m_start = SteadyClock::now();
     std::mutex m_mutex;
     SimInstrument m_sim;
-    RtMidiOut m_out;
-    RtMidiIn m_in;
+    JackMidiPeer m_peer; // last: closed before the instrument it feeds goes
 };
-
-int findPort(const std::map<int, int>& ports, const std::function<std::string(int)>& nameOf, const std::string& part)
-{
-    for (const auto& entry : ports)
-        if (nameOf(entry.first).find(part) != std::string::npos)
-            return entry.first;
-    return -1;
-}
 
 Words testSample(unsigned count, unsigned seed)
 {
@@ -149,14 +101,7 @@ protected:
         ASSERT_TRUE(server->running()) << server->error();
         instrument = std::make_unique<JackInstrument>();
         midi = std::make_unique<MIDI>(&logger);
-        const int in = findPort(midi->getInputDeviceList(), [&](int key) { return midi->getInputPortName(key); },
-                                "instrument out");
-        const int out = findPort(midi->getOutputDeviceList(), [&](int key) { return midi->getOutputPortName(key); },
-                                 "instrument in");
-        ASSERT_GE(in, 0);
-        ASSERT_GE(out, 0);
-        midi->setInDeviceID(static_cast<unsigned char>(in));
-        midi->setOutDeviceID(static_cast<unsigned char>(out));
+        ASSERT_TRUE(instrument->selectPortsOf(*midi));
         ASSERT_TRUE(midi->init());
         image = std::make_unique<Ziduz2000>(midi.get(), nullptr, &logger);
     }
@@ -190,11 +135,7 @@ protected:
     uint32_t awaitMessage()
     {
         uint32_t type = Ziduz2000::INVALID_PACKET;
-        runUntil([&] {
-            image->receiveHandler();
-            type = image->getReceivedMessageType();
-            return image->messageComplete();
-        });
+        runUntil([&] { return takeMessageStep(*image, type); });
         return type;
     }
 
@@ -239,19 +180,7 @@ TEST_F(InstrumentJackTest, ShortSampleDumpCrossesBothWays)
     const Words fromInstrument = testSample(250, 17);
     instrument->with([&](SimInstrument& sim) { sim.memory().loadSample(3, fromInstrument, 0xFF); });
     image->sendSampleDumpRequest(0, 3, true);
-    const bool received = runUntil([&] {
-        image->receiveHandler();
-        if (!image->messageComplete())
-            return false;
-        if (image->getReceivedMessageType() == Ziduz2000::DUMP_HEADER) {
-            image->sendAck(0, 0);
-        } else if (image->getReceivedMessageType() == Ziduz2000::DATA_PACKET) {
-            image->handleReceivedDataPacket();
-            image->sendAck(0, image->packetNumber());
-            return image->wordOffset() >= image->m_sample_length_words_au32[3];
-        }
-        return false;
-    });
+    const bool received = runUntil([&] { return receiveDumpStep(*image, 3); });
     ASSERT_TRUE(received);
     const unsigned short* stored = image->getSampleData(3);
     EXPECT_EQ(Words(stored, stored + fromInstrument.size()), fromInstrument);

@@ -2,15 +2,15 @@
 // the instrument's end of the cable, and MIDI opening its ports by index through JACK.
 #include "core/logger.h"
 #include "core/midi.h"
+#include "support/hexbytes.h"
+#include "support/jackmidipeer.h"
 #include "support/jackserver.h"
+#include "support/scopedenv.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <memory>
 #include <mutex>
-#include <rtmidi/RtMidi.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,52 +23,16 @@ struct RecordingNotifier : ErrorNotifier {
     std::vector<std::string> messages;
 };
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            ::setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
-// The far end of the cable: one JACK output and one JACK input port of its own.
+// The far end of the cable: everything that arrives is collected in order.
 class OtherEnd
 {
 public:
-    OtherEnd() : m_out(RtMidi::UNIX_JACK, "Other End Out"), m_in(RtMidi::UNIX_JACK, "Other End In")
+    OtherEnd() : m_peer("Other End", "to karvenna", "from karvenna", [this](const Bytes& message) { collect(message); })
     {
-        m_in.ignoreTypes(false, true, true);
-        m_in.setCallback(&OtherEnd::collect, this);
-        m_out.openVirtualPort("to karvenna");
-        m_in.openVirtualPort("from karvenna");
     }
 
-    // RtMidi's JACK client frees its buffers while the server's cycle may still read them;
-    // closing first and leaving one cycle's grace keeps the test process from crashing.
-    ~OtherEnd()
-    {
-        m_in.closePort();
-        m_out.closePort();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-
-    void send(const Bytes& message) { m_out.sendMessage(&message); }
+    void send(const Bytes& message) { m_peer.send(message); }
+    ::testing::AssertionResult selectPortsOf(MIDI& midi) const { return m_peer.selectPortsOf(midi); }
 
     // Waits (bounded) until `count` bytes have come in.
     Bytes receive(std::size_t count)
@@ -87,40 +51,16 @@ public:
     }
 
 private:
-    static void collect(double, std::vector<unsigned char>* message, void* self)
+    void collect(const Bytes& message)
     {
-        auto* end = static_cast<OtherEnd*>(self);
-        std::lock_guard<std::mutex> lock(end->m_mutex);
-        end->m_received.insert(end->m_received.end(), message->begin(), message->end());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.insert(m_received.end(), message.begin(), message.end());
     }
 
-    RtMidiOut m_out;
-    RtMidiIn m_in;
     std::mutex m_mutex;
     Bytes m_received;
+    JackMidiPeer m_peer; // last: closed before what its callback touches goes
 };
-
-int findPort(const std::map<int, int>& ports, const std::function<std::string(int)>& nameOf, const std::string& part)
-{
-    for (const auto& entry : ports)
-        if (nameOf(entry.first).find(part) != std::string::npos)
-            return entry.first;
-    return -1;
-}
-
-// Reads what reached MIDI's input ring, waiting (bounded) for `count` bytes.
-Bytes drain(MIDI& midi, std::size_t count)
-{
-    Bytes received;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (received.size() < count && std::chrono::steady_clock::now() < deadline) {
-        if (midi.dataAvailable())
-            received.push_back(midi.getDataByte());
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return received;
-}
 
 // Where two byte streams part, for a failure message that shows the spot.
 std::string difference(const Bytes& got, const Bytes& expected)
@@ -129,13 +69,9 @@ std::string difference(const Bytes& got, const Bytes& expected)
     while (at < got.size() && at < expected.size() && got[at] == expected[at])
         ++at;
     auto hex = [at](const Bytes& bytes) {
-        std::string text;
-        char cell[4];
-        for (std::size_t i = at < 4 ? 0 : at - 4; i < bytes.size() && i < at + 12; ++i) {
-            std::snprintf(cell, sizeof cell, "%02X ", bytes[i]);
-            text += cell;
-        }
-        return text;
+        const std::size_t from = std::min(at < 4 ? 0 : at - 4, bytes.size());
+        const std::size_t to = std::min(at + 12, bytes.size());
+        return hexString(Bytes(bytes.begin() + from, bytes.begin() + to));
     };
     return "got " + std::to_string(got.size()) + " bytes, expected " + std::to_string(expected.size()) +
            "; first difference at " + std::to_string(at) + "\n  got:      " + hex(got) + "\n  expected: " +
@@ -164,14 +100,7 @@ TEST(MidiJack, BytesCrossBothWaysIntact)
     Logger logger;
     RecordingNotifier notifier;
     MIDI midi(&logger, nullptr, &notifier);
-    const int in = findPort(midi.getInputDeviceList(), [&](int key) { return midi.getInputPortName(key); },
-                            "to karvenna");
-    const int out = findPort(midi.getOutputDeviceList(), [&](int key) { return midi.getOutputPortName(key); },
-                             "from karvenna");
-    ASSERT_GE(in, 0);
-    ASSERT_GE(out, 0);
-    midi.setInDeviceID(static_cast<unsigned char>(in));
-    midi.setOutDeviceID(static_cast<unsigned char>(out));
+    ASSERT_TRUE(other.selectPortsOf(midi));
     ASSERT_TRUE(midi.init()) << (notifier.messages.empty() ? "" : notifier.messages[0]);
 
     // Computer to instrument: the longest packet MIDI can send and channel messages.
@@ -196,7 +125,7 @@ TEST(MidiJack, BytesCrossBothWaysIntact)
     other.send({0xB0, 0x07, 0x64});
     Bytes expectedIn(incoming);
     expectedIn.insert(expectedIn.end(), {0x92, 0x3C, 0x64, 0xB0, 0x07, 0x64});
-    const Bytes gotIn = drain(midi, expectedIn.size());
+    const Bytes gotIn = readMidiInput(midi, expectedIn.size());
     EXPECT_TRUE(gotIn == expectedIn) << difference(gotIn, expectedIn);
     EXPECT_FALSE(midi.takeOverrun());
 

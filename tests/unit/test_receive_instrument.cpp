@@ -8,6 +8,7 @@
 #include "core/midi.h"
 #include "core/ziduz2000.h"
 #include "support/logcapture.h"
+#include "support/parsersteps.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
@@ -46,34 +47,14 @@ protected:
     bool receiveDump(unsigned char slot)
     {
         image->sendSampleDumpRequest(0, slot, true);
-        return link->runUntil(
-            [&] {
-                image->receiveHandler();
-                if (!image->messageComplete())
-                    return false;
-                if (image->getReceivedMessageType() == Ziduz2000::DUMP_HEADER) {
-                    image->sendAck(0, 0);
-                } else if (image->getReceivedMessageType() == Ziduz2000::DATA_PACKET) {
-                    image->handleReceivedDataPacket();
-                    image->sendAck(0, image->packetNumber());
-                    return image->wordOffset() >= image->m_sample_length_words_au32[slot];
-                }
-                return false;
-            },
-            10000);
+        return link->runUntil([&] { return receiveDumpStep(*image, slot); }, 10000);
     }
 
     // Waits for the instrument's handshake to the last message sent.
     uint32_t awaitHandshake()
     {
         uint32_t type = Ziduz2000::INVALID_PACKET;
-        link->runUntil(
-            [&] {
-                image->receiveHandler();
-                type = image->getReceivedMessageType();
-                return image->messageComplete();
-            },
-            1000);
+        link->runUntil([&] { return takeMessageStep(*image, type); }, 1000);
         return type;
     }
 

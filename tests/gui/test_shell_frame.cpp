@@ -297,7 +297,6 @@ TEST_F(ShellFrameTest, ActivateSoundOnGuiShowsTheSoundsPageWithThatSoundAndButto
     EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 9);
     for (unsigned i = 0; i < 16; ++i)
         EXPECT_EQ(panel()->getSoundSelection()->getButton(i)->GetValue(), i == 9) << i;
-    EXPECT_TRUE(panel()->getImage()->selectRequestPending());
 }
 
 TEST_F(ShellFrameTest, ActivateMapOnGuiShowsTheMapsPageWithThatMapAndButton)

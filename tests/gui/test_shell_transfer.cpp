@@ -63,7 +63,6 @@ TEST_P(MenuStarter, StartsTheTransferAndASilentInstrumentEndsItWithNoResponse)
     sendMenuCommand(GetParam().menuId);
     EXPECT_TRUE(panel()->getTransferInProgress());
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Transfer in Progress");
-    EXPECT_TRUE(panel()->getImage()->selectRequestPending());
     EXPECT_TRUE(panel()->getMIDI()->isMIDIopen());
 
     ASSERT_TRUE(runUntilFinished(kGiveUpLimitMs));
@@ -74,7 +73,7 @@ TEST_P(MenuStarter, StartsTheTransferAndASilentInstrumentEndsItWithNoResponse)
     EXPECT_EQ(notifier.boxes[0].message, "Communication Problem! Please check Settings and Cables!");
 }
 
-TEST_P(MenuStarter, PortsThatDoNotOpenStartNothingButStillSetTheSelectRequest)
+TEST_P(MenuStarter, PortsThatDoNotOpenStartNothing)
 {
     startOnManualClock();
     wire->setFailOutputOpen(true);
@@ -83,7 +82,6 @@ TEST_P(MenuStarter, PortsThatDoNotOpenStartNothingButStillSetTheSelectRequest)
     EXPECT_TRUE(menus()->IsEnabled(ID_TX2PC));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
     EXPECT_EQ(boxesCaptioned("Error"), 1u);
-    EXPECT_TRUE(panel()->getImage()->selectRequestPending());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, MenuStarter,

@@ -121,6 +121,19 @@ void markSoundUsed(Ziduz2000& image, unsigned sound)
     return ::testing::AssertionFailure() << "unknown record kind";
 }
 
+::testing::AssertionResult sameRecords(const Ziduz2000& image, const SimMemory& memory, RecordKind kind)
+{
+    const unsigned count = kind == RecordKind::Sound ? Ziduz2000::kSounds
+                           : kind == RecordKind::Map ? Ziduz2000::kMaps
+                                                     : Ziduz2000::kPresets;
+    for (unsigned index = 0; index < count; ++index) {
+        ::testing::AssertionResult same = sameRecord(image, memory, kind, index);
+        if (!same)
+            return same;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // ---- Scenario ----------------------------------------------------------------------------
 
 Scenario::Scenario()

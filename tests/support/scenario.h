@@ -94,6 +94,8 @@ void fillInstrumentRecords(SimMemory& memory, unsigned seed);
 void markSoundUsed(Ziduz2000& image, unsigned sound);
 ::testing::AssertionResult sameRecord(const Ziduz2000& image, const SimMemory& memory, RecordKind kind,
                                       unsigned index);
+// Every record of the kind (16 sounds, 16 maps or 12 presets) is the same on both sides.
+::testing::AssertionResult sameRecords(const Ziduz2000& image, const SimMemory& memory, RecordKind kind);
 
 class Scenario
 {

@@ -145,12 +145,9 @@ TEST(ParametersToPc, FetchesEveryRecordWithProgressPerItem)
     EXPECT_EQ(progress.front().value, 8);
     EXPECT_FALSE(s.progress.shown);
 
-    for (unsigned i = 0; i < 16; ++i) {
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, i));
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Map, i));
-    }
-    for (unsigned i = 0; i < 12; ++i)
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Preset, i));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Sound));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Map));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Preset));
 
     EXPECT_EQ(s.panel->count(RecordingPanel::Call::UpdateGUI), 1);
     ASSERT_EQ(s.panel->count(RecordingPanel::Call::Finished), 1);
@@ -196,10 +193,8 @@ TEST(ParametersToProphet, SendsUsedSoundsEveryMapAndPresetThenSelectsPresetOne)
     EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, 0));
     EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, 8));
     EXPECT_FALSE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, 1)); // unused: not sent
-    for (unsigned i = 0; i < 16; ++i)
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Map, i));
-    for (unsigned i = 0; i < 12; ++i)
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Preset, i));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Map));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Preset));
 
     ASSERT_EQ(s.panel->count(RecordingPanel::Call::Finished), 1);
     EXPECT_TRUE(s.panel->calls.back().closeMidi);

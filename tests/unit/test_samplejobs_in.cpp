@@ -97,12 +97,9 @@ TEST_F(SamplesInTest, ImageInFetchesEveryRecordThenEverySlotAndSelectsPresetOne)
     expected.push_back({SimMsg::GenericDumpRequest, 0x40});
     EXPECT_EQ(whatWasSent(s), expected);
 
-    for (unsigned i = 0; i < 16; ++i) {
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, i));
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Map, i));
-    }
-    for (unsigned i = 0; i < 12; ++i)
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Preset, i));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Sound));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Map));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Preset));
     EXPECT_TRUE(imageWords(*s.image, 2, words.size()) == words);
     for (unsigned char slot : {0, 1, 3, 15})
         EXPECT_EQ(imageWords(*s.image, slot, 2), (Words{2048, 2048})) << "slot " << slot + 1;

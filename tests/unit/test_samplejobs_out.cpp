@@ -102,10 +102,8 @@ TEST_F(ImageOutTest, UsedSlotsGoOutWithTheirRecordsThenEveryMapAndPreset)
     EXPECT_EQ(s.image->getTransferError(), 0u);
     for (unsigned i : {1u, 10u})
         EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, i));
-    for (unsigned i = 0; i < 16; ++i)
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Map, i));
-    for (unsigned i = 0; i < 12; ++i)
-        EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Preset, i));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Map));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Preset));
 
     ASSERT_EQ(s.panel->count(RecordingPanel::Call::Finished), 1);
     EXPECT_TRUE(s.panel->calls.back().closeMidi);

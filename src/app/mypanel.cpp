@@ -72,6 +72,7 @@ MyPanel::MyPanel(wxFrame* parent, int x, int y, int width, int height, MyFrame* 
     m_midiKeyboard = new MIDIKeyboardDlg(kMidiKeyboardTitle, wxDefaultPosition, kMidiKeyboardWidth,
                                          kMidiKeyboardHeight, this, m_midi.get(), m_image.get());
     readWindowSettings(config);
+    Bind(wxEVT_IDLE, &MyPanel::OnIdle, this);
     startPump();
     m_maxSize = GetMaxSize();
     Thaw();
@@ -115,7 +116,6 @@ void MyPanel::createNotebook()
     m_notebook = new wxNotebook(this, ID_MAIN_NOTEBOOK, wxDefaultPosition, m_constructionSize, wxNB_NOPAGETHEME,
                                 " Karvenna ");
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MyPanel::OnMainNotebookChanged, this, ID_MAIN_NOTEBOOK);
-    Bind(wxEVT_IDLE, &MyPanel::OnIdle, this);
     m_notebook->AddPage(createSamplesPage(), " Samples ", false);
     m_notebook->AddPage(createSoundsPage(), " Sounds ", false);
     m_notebook->AddPage(createMapsPage(), " Maps ", false);

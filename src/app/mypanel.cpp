@@ -128,7 +128,12 @@ wxPanel* MyPanel::createSamplesPage()
     m_samples = new Samples(page, this, m_image.get(), m_audio.get(), m_waveGen, m_logger);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(10);
-    column->Add(indentedRow(10, m_samples));
+    // The sixteen rows take the tab's whole height: GTK's rows are taller than the
+    // page's own size, which would otherwise hide the last rows behind a scroll bar.
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddSpacer(10);
+    row->Add(m_samples, 1, wxEXPAND);
+    column->Add(row, 1, wxEXPAND);
     page->SetSizer(column);
     return page;
 }

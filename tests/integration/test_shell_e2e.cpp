@@ -11,7 +11,10 @@
 #include "core/midi.h"
 #include "core/ziduz2000.h"
 #include "support/guitest.h"
+#include "support/jackmidipeer.h"
 #include "support/jackserver.h"
+#include "support/scenario.h"
+#include "support/scopedenv.h"
 #include "support/siminstrument.h"
 #include "wavegen/wavegensettings.h"
 
@@ -22,7 +25,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <rtmidi/RtMidi.h>
 #include <thread>
 #include <unistd.h>
 #include <wx/weakref.h>
@@ -39,29 +41,6 @@ struct RecordingNotifier : ErrorNotifier {
     std::vector<std::string> boxes;
 };
 
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            ::setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
 // The simulated instrument on the far end of two JACK MIDI ports. One thread of its own
 // feeds it what arrived, lets it act in real time and sends its answers.
 class JackInstrument
@@ -70,18 +49,23 @@ public:
     static constexpr const char* kToProgram = "prophet out";
     static constexpr const char* kFromProgram = "prophet in";
 
-    JackInstrument() : m_out(RtMidi::UNIX_JACK, "Sim Prophet Out"), m_in(RtMidi::UNIX_JACK, "Sim Prophet In")
+    JackInstrument()
+        : m_peer("Sim Prophet", kToProgram, kFromProgram, [this](const JackMidiPeer::Message& message) {
+              std::lock_guard<std::mutex> lock(m_mutex);
+              m_arrived.insert(m_arrived.end(), message.begin(), message.end());
+          })
     {
-        m_in.ignoreTypes(false, true, true);
-        m_in.setCallback(&JackInstrument::arrived, this);
-        m_out.openVirtualPort(kToProgram);
-        m_in.openVirtualPort(kFromProgram);
-        m_instrument.setSink([this](const uint8_t* bytes, size_t count) { m_out.sendMessage(bytes, count); });
+        m_instrument.setSink([this](const uint8_t* bytes, size_t count) { m_peer.send(bytes, count); });
     }
 
-    ~JackInstrument() { stop(); }
+    ~JackInstrument()
+    {
+        stop();
+        m_peer.close();
+    }
 
     SimInstrument& instrument() { return m_instrument; }
+    const JackMidiPeer& peer() const { return m_peer; }
 
     void start()
     {
@@ -97,13 +81,6 @@ public:
     }
 
 private:
-    static void arrived(double, std::vector<unsigned char>* message, void* self)
-    {
-        auto* end = static_cast<JackInstrument*>(self);
-        std::lock_guard<std::mutex> lock(end->m_mutex);
-        end->m_arrived.insert(end->m_arrived.end(), message->begin(), message->end());
-    }
-
     long nowMs() const
     {
         return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_started).count());
@@ -125,22 +102,13 @@ private:
     }
 
     SimInstrument m_instrument;
-    RtMidiOut m_out;
-    RtMidiIn m_in;
     std::mutex m_mutex;
     SimBytes m_arrived;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     Clock::time_point m_started;
+    JackMidiPeer m_peer; // last: gone first, so no message arrives into a destroyed member
 };
-
-int findPort(const std::map<int, int>& ports, const std::function<std::string(int)>& nameOf, const std::string& part)
-{
-    for (const auto& entry : ports)
-        if (nameOf(entry.first).find(part) != std::string::npos)
-            return entry.first;
-    return -1;
-}
 
 // A complete settings file whose MIDI block selects the given ports.
 std::vector<unsigned char> settingsFor(int inPort, int outPort)
@@ -159,19 +127,6 @@ std::vector<unsigned char> settingsFor(int inPort, int outPort)
     return bytes;
 }
 
-void fillRecords(SimMemory& memory)
-{
-    for (std::size_t s = 0; s < sim::kSounds; ++s)
-        for (std::size_t b = 0; b < sim::kSoundBytes; ++b)
-            memory.sound(s)[b] = static_cast<uint8_t>(s * 13 + b * 7 + 1);
-    for (std::size_t m = 0; m < sim::kMaps; ++m)
-        for (std::size_t b = 0; b < sim::kMapBytes; ++b)
-            memory.map(m)[b] = static_cast<uint8_t>(m * 11 + b * 5 + 2);
-    for (std::size_t p = 0; p < sim::kPresets; ++p)
-        for (std::size_t b = 0; b < sim::kPresetBytes; ++b)
-            memory.preset(p)[b] = static_cast<uint8_t>(p * 17 + b * 3 + 3);
-}
-
 TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJack)
 {
     if (!JackServer::installed())
@@ -182,17 +137,15 @@ TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJac
     guitest::ensureApp();
 
     JackInstrument far;
-    fillRecords(far.instrument().memory());
+    fillInstrumentRecords(far.instrument().memory(), 1);
 
     // Which port numbers the program will see for the instrument's two ports.
     int inPort = -1, outPort = -1;
     {
         Logger logger;
         MIDI probe(&logger);
-        inPort = findPort(probe.getInputDeviceList(), [&](int key) { return probe.getInputPortName(key); },
-                          JackInstrument::kToProgram);
-        outPort = findPort(probe.getOutputDeviceList(), [&](int key) { return probe.getOutputPortName(key); },
-                           JackInstrument::kFromProgram);
+        inPort = findInputPort(probe, JackInstrument::kToProgram);
+        outPort = findOutputPort(probe, JackInstrument::kFromProgram);
     }
     ASSERT_GE(inPort, 0);
     ASSERT_GE(outPort, 0);
@@ -231,15 +184,9 @@ TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJac
     EXPECT_TRUE(notifier.boxes.empty()) << notifier.boxes.front();
     const Ziduz2000& image = *panel->getImage();
     const SimMemory& memory = far.instrument().memory();
-    for (std::size_t s = 0; s < sim::kSounds; ++s)
-        for (std::size_t b = 0; b < sim::kSoundBytes; ++b)
-            ASSERT_EQ(image.m_sound_ast[s][b], memory.sound(s)[b]) << "sound " << s << " byte " << b;
-    for (std::size_t m = 0; m < sim::kMaps; ++m)
-        for (std::size_t b = 0; b < sim::kMapBytes; ++b)
-            ASSERT_EQ(image.m_map_ast[m][b], memory.map(m)[b]) << "map " << m << " byte " << b;
-    for (std::size_t p = 0; p < sim::kPresets; ++p)
-        for (std::size_t b = 0; b < sim::kPresetBytes; ++b)
-            ASSERT_EQ(image.m_preset_ast[p][b], memory.preset(p)[b]) << "preset " << p << " byte " << b;
+    EXPECT_TRUE(sameRecords(image, memory, RecordKind::Sound));
+    EXPECT_TRUE(sameRecords(image, memory, RecordKind::Map));
+    EXPECT_TRUE(sameRecords(image, memory, RecordKind::Preset));
 
     frame->Close(true);
     guitest::pump(50);

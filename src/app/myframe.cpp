@@ -37,6 +37,7 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
     SetMenuBar(m_menuBar);
     m_panel = new MyPanel(this, -1, -1, size.x, size.y - kPanelHeightMargin, this, m_logger.get(), config.handle(),
                           options.seams);
+    m_panel->setFileChooser(options.seams.fileChooser);
     m_panel->setIntelligentLoopPoints(true);
     setCheck(ID_INTELLIGENT_LOOP_POINTS, true);
     applySwitches(config);

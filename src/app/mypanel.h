@@ -93,6 +93,8 @@ public:
     // What "&Load" and "&Save" do with the path the dialog returned.
     bool loadChosenFile(const wxString& path);
     bool saveChosenFile(const wxString& path);
+    // Who asks for file names and for leave to replace a file; null: the toolkit's dialogs.
+    void setFileChooser(FileChooser* chooser) { m_fileChooser = chooser; }
     // Rewrites the configuration file; called once, when the program quits.
     void saveConfig();
 
@@ -124,6 +126,7 @@ private:
     void selectPage(Page_te page);
     void destroyWindows();
     void setTitle(const wxString& title);
+    FileChooser& fileChooser();
 
     MyFrame* m_frame;
     Logger* m_logger;
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<ProgressView> m_ownProgress;
     ErrorNotifier* m_notifier = nullptr;
     ProgressView* m_progress = nullptr;
+    FileChooser* m_fileChooser = nullptr;
     std::unique_ptr<MIDI> m_midi;
     std::unique_ptr<Audio> m_audio;
     std::unique_ptr<Ziduz2000> m_image;

@@ -3,6 +3,7 @@
 #include "app/mypanel.h"
 
 #include "app/configfile.h"
+#include "app/filechooser.h"
 #include "app/myframe.h"
 #include "core/audio.h"
 #include "core/errornotifier.h"
@@ -13,7 +14,7 @@
 #include "sound/soundparam.h"
 #include "wavegen/wavegen.h"
 
-#include <wx/filedlg.h>
+#include <filesystem>
 #include <wx/filename.h>
 
 namespace {
@@ -31,13 +32,19 @@ void MyPanel::setTitle(const wxString& title)
         m_frame->SetTitle(title);
 }
 
+FileChooser& MyPanel::fileChooser()
+{
+    static WxFileChooser toolkitDialogs;
+    return m_fileChooser != nullptr ? *m_fileChooser : toolkitDialogs;
+}
+
 void MyPanel::OnLoad()
 {
     // While the image is replaced the loop editor must not write its old points back.
     m_soundPage->setUpdateLoopParamsActive(false);
-    wxFileDialog dialog(this, "Load Data File", wxEmptyString, wxEmptyString, "Data files (*.p2k)|*.p2k", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK)
-        loadChosenFile(dialog.GetPath());
+    wxString path = fileChooser().chooseFileToLoad(this);
+    if (!path.empty())
+        loadChosenFile(path);
     m_soundPage->setUpdateLoopParamsActive(true);
     m_image->sendSelectRequest();
     refreshNotebook();
@@ -58,10 +65,9 @@ bool MyPanel::loadChosenFile(const wxString& path)
 
 void MyPanel::OnSave()
 {
-    wxFileDialog dialog(this, "Save Data File", wxEmptyString, wxEmptyString, "Data Files (*.p2k)|*.p2k",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK)
-        saveChosenFile(dialog.GetPath());
+    wxString path = fileChooser().chooseFileToSave(this);
+    if (!path.empty())
+        saveChosenFile(path);
     m_image->sendSelectRequest();
 }
 
@@ -69,6 +75,13 @@ bool MyPanel::saveChosenFile(const wxString& path)
 {
     // The title shows the name as chosen, without an extension added here.
     wxString target = path.Contains(".p2k") ? path : path + ".p2k";
+    // Asked here rather than by the dialog, so that the question names the file that is
+    // really replaced, also when the extension was added, and comes only once. A refusal
+    // is no failure: nothing is written and nothing is reported.
+    std::error_code code;
+    if (std::filesystem::exists(std::filesystem::path(toPath(target)), code) &&
+        !fileChooser().confirmReplace(this, target))
+        return false;
     if (!m_image->save(toPath(target).c_str())) {
         m_notifier->notify("Could not save Data File", "Error");
         return false;

@@ -168,7 +168,10 @@ private:
 
     bool convertWords(uint32_t first, uint32_t length, std::vector<uint16_t>& words)
     {
-        words.resize(length);
+        // Appending instead of resizing first: zero-filling 50 MB of fresh memory only to
+        // overwrite it costs a whole extra pass over pages the reader touches anyway.
+        words.clear();
+        words.reserve(length);
         m_block.resize(std::min<std::size_t>(kDataBlockBytes, std::size_t{length} * 2));
         const std::size_t wordsPerBlock = m_block.size() / 2;
         for (uint32_t done = 0; done < length;) {
@@ -178,7 +181,7 @@ private:
                 return false;
             for (uint32_t i = 0; i < count; ++i) {
                 const auto raw = static_cast<uint16_t>(m_block[2 * i] | (m_block[2 * i + 1] << 8));
-                words[done + i] = rawToWord(static_cast<int16_t>(raw));
+                words.push_back(rawToWord(static_cast<int16_t>(raw)));
             }
             done += count;
         }

@@ -1,16 +1,23 @@
 #pragma once
 #include <wx/dialog.h>
 
+class wxFlexGridSizer;
+class wxStaticText;
+
 class Audio;
 class MIDI;
 class MyFrame;
 class Ziduz2000;
+class wxCheckBox;
 class wxComboBox;
+class wxScrollEvent;
+class wxSlider;
 class wxSpinCtrl;
 class wxSpinEvent;
+class wxTextCtrl;
 
 // The configuration dialog, "Configuration": font size, audio device, MIDI ports and
-// channel. Every choice goes straight into the object that holds the setting; there is no
+// channel, and the burst interface (COM port, clock divider, burst while online). Every choice goes straight into the object that holds the setting; there is no
 // OK or Cancel. The settings reach the configuration file when the program quits, and a
 // new font size counts from the next start.
 class CfgDlg : public wxDialog
@@ -18,30 +25,45 @@ class CfgDlg : public wxDialog
 public:
     // The font sizes offered, in list order; any other stored size shows as 8.
     static constexpr unsigned char kFontSizes[] = {4, 6, 8, 10, 12};
+    static constexpr int kLabelWidth = 100;
 
     CfgDlg(wxWindow* parent, wxWindowID id, MIDI* midi, Ziduz2000* image, Audio* audio, MyFrame* frame,
            const wxPoint& position);
 
-    // Enables the controls of the interface in use.
+    // Enables the controls of the interface in use and rewrites the speed text.
     void updateGUI();
 
     // Entry of the font size list that shows `size`.
     static int fontSizeEntry(unsigned char size);
+    // "31250 baud (100%)" for divider 16; empty for 0, which no speed follows from.
+    static wxString speedText(unsigned char divider);
 
     wxComboBox* getFontSizeBox() const { return m_fontSize; }
     wxComboBox* getAudioDeviceBox() const { return m_audioDevice; }
     wxComboBox* getInDeviceBox() const { return m_inDevice; }
     wxComboBox* getOutDeviceBox() const { return m_outDevice; }
     wxSpinCtrl* getChannelControl() const { return m_channel; }
+    wxCheckBox* getBurstInterfaceBox() const { return m_useBurst; }
+    wxCheckBox* getBurstAlwaysBox() const { return m_burstAlways; }
+    wxComboBox* getComPortBox() const { return m_comPort; }
+    wxSlider* getDividerSlider() const { return m_divider; }
+    wxTextCtrl* getSpeedText() const { return m_speed; }
 
 private:
     void buildLayout();
+    // Adds a label and its control to `grid`; returns the label for its tooltip.
+    wxStaticText* addRow(wxFlexGridSizer* grid, const wxString& label, wxWindow* control, int labelWidth = kLabelWidth);
+    void bindEvents();
     void fillFromSettings();
     void OnFontSize(wxCommandEvent& event);
     void OnAudioDevice(wxCommandEvent& event);
     void OnInDevice(wxCommandEvent& event);
     void OnOutDevice(wxCommandEvent& event);
     void OnChannel(wxSpinEvent& event);
+    void OnUseBurstHW(wxCommandEvent& event);
+    void OnBurstAlways(wxCommandEvent& event);
+    void OnBurstHWCOM(wxCommandEvent& event);
+    void OnBurstSpeed(wxScrollEvent& event);
 
     MIDI* m_midi;
     Ziduz2000* m_image;
@@ -52,4 +74,9 @@ private:
     wxComboBox* m_inDevice = nullptr;
     wxComboBox* m_outDevice = nullptr;
     wxSpinCtrl* m_channel = nullptr;
+    wxCheckBox* m_useBurst = nullptr;
+    wxCheckBox* m_burstAlways = nullptr;
+    wxComboBox* m_comPort = nullptr;
+    wxSlider* m_divider = nullptr;
+    wxTextCtrl* m_speed = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "app/about.h"
 #include "app/cfgdlg.h"
+#include "core/audio.h"
 #include "core/midi.h"
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
@@ -12,8 +13,11 @@
 #include "sound/soundselection.h"
 
 #include <regex>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/slider.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 namespace {
@@ -80,6 +84,160 @@ TEST(CfgDlgRule, FontSizeShowsItsEntryAndAnyOtherSizeShowsEight)
     const std::pair<unsigned char, int> cases[] = {{4, 0}, {6, 1}, {8, 2}, {10, 3}, {12, 4}, {7, 2}, {9, 2}, {0, 2}};
     for (auto [size, entry] : cases)
         EXPECT_EQ(CfgDlg::fontSizeEntry(size), entry) << int(size);
+}
+
+TEST(CfgDlgRule, SpeedTextComparesTheBurstRateWithPlainMidi)
+{
+    EXPECT_EQ(CfgDlg::speedText(16), "31250 baud (100%)");
+    EXPECT_EQ(CfgDlg::speedText(6), "83333 baud (266%)");
+    EXPECT_EQ(CfgDlg::speedText(4), "125000 baud (400%)");
+    EXPECT_EQ(CfgDlg::speedText(0), "") << "no division by a damaged divider";
+    // Over the slider's range the percentage is 1600 / d truncated.
+    for (int d = 4; d <= 16; ++d)
+        EXPECT_EQ(CfgDlg::speedText(static_cast<unsigned char>(d)),
+                  wxString::Format("%d baud (%d%%)", 500000 / d, 1600 / d))
+            << d;
+}
+
+// A second dialog over the running panel's settings, built after the test has set them.
+class ConfigDialogTest : public ShellDialogsTest
+{
+protected:
+    void TearDown() override
+    {
+        if (dialog != nullptr)
+            dialog->Destroy();
+        ShellDialogsTest::TearDown();
+    }
+
+    CfgDlg* build()
+    {
+        dialog = new CfgDlg(frame.get(), wxID_ANY, panel()->getMIDI(), panel()->getImage(), panel()->getAudio(),
+                            frame.get(), wxDefaultPosition);
+        return dialog;
+    }
+
+    void click(wxCheckBox* box, bool value)
+    {
+        box->SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(value ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void drag(wxSlider* slider, int value)
+    {
+        slider->SetValue(value);
+        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+    }
+
+    CfgDlg* dialog = nullptr;
+};
+
+TEST_F(ConfigDialogTest, TheInterfaceInUseDecidesWhatIsEnabled)
+{
+    start();
+    for (bool plainMidi : {true, false}) {
+        SCOPED_TRACE(plainMidi ? "plain MIDI" : "burst interface");
+        panel()->getMIDI()->setUseMIDI(plainMidi);
+        CfgDlg* d = build();
+        EXPECT_FALSE(d->getBurstInterfaceBox()->IsEnabled()) << "no way to switch here";
+        EXPECT_EQ(d->getBurstInterfaceBox()->GetValue(), !plainMidi);
+        EXPECT_EQ(d->getInDeviceBox()->IsEnabled(), plainMidi);
+        EXPECT_EQ(d->getOutDeviceBox()->IsEnabled(), plainMidi);
+        EXPECT_EQ(d->getComPortBox()->IsEnabled(), !plainMidi);
+        EXPECT_EQ(d->getDividerSlider()->IsEnabled(), !plainMidi);
+        EXPECT_EQ(d->getBurstAlwaysBox()->IsEnabled(), !plainMidi);
+        EXPECT_FALSE(d->getBurstAlwaysBox()->GetValue()) << "never stored, always starts clear";
+        EXPECT_EQ(d->getSpeedText()->GetValue(), "31250 baud (100%)");
+        dialog->Destroy();
+        dialog = nullptr;
+    }
+}
+
+TEST_F(ConfigDialogTest, BurstControlsStoreWhatTheUserChooses)
+{
+    start();
+    MIDI* midi = panel()->getMIDI();
+    midi->setUseMIDI(false);
+    CfgDlg* d = build();
+    EXPECT_EQ(d->getComPortBox()->GetCount(), 9u);
+    EXPECT_EQ(d->getComPortBox()->GetString(0), "COM1");
+    choose(d->getComPortBox(), 2);
+    EXPECT_EQ(midi->getBurstHWCOM(), 3);
+
+    for (int divider = 15; divider >= 4; --divider) {
+        drag(d->getDividerSlider(), divider);
+        EXPECT_EQ(midi->getBurstSpeed(), divider);
+        EXPECT_EQ(d->getSpeedText()->GetValue(), CfgDlg::speedText(static_cast<unsigned char>(divider)));
+    }
+    EXPECT_EQ(d->getSpeedText()->GetValue(), "125000 baud (400%)");
+
+    click(d->getBurstAlwaysBox(), true);
+    EXPECT_TRUE(midi->getBurstState());
+    click(d->getBurstAlwaysBox(), false);
+    EXPECT_FALSE(midi->getBurstState());
+}
+
+// Values only a damaged settings file can hold: nothing out of range is selected or divided
+// by, and every stored value stays until the user picks an entry.
+TEST_F(ConfigDialogTest, OutOfRangeStoredValuesSelectNothingAndStay)
+{
+    struct Case {
+        const char* name;
+        unsigned char device, com, divider, fontSize;
+        int comEntry, sliderValue;
+    };
+    const Case cases[] = {
+        {"past_every_list", 200, 12, 100, 9, wxNOT_FOUND, 16},
+        {"com_zero", 1, 0, 1, 7, wxNOT_FOUND, 4},
+        {"largest_byte", 255, 255, 127, 255, wxNOT_FOUND, 16},
+    };
+    start();
+    MIDI* midi = panel()->getMIDI();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        midi->setInDeviceID(c.device);
+        midi->setOutDeviceID(c.device);
+        panel()->getAudio()->setAudioDeviceID(c.device);
+        midi->setBurstHWCOM(c.com);
+        midi->setBurstSpeed(c.divider);
+        frame->setFontSize(c.fontSize);
+        CfgDlg* d = build();
+        EXPECT_EQ(d->getInDeviceBox()->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(d->getOutDeviceBox()->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(d->getAudioDeviceBox()->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(d->getComPortBox()->GetSelection(), c.comEntry);
+        EXPECT_EQ(d->getDividerSlider()->GetValue(), c.sliderValue);
+        EXPECT_EQ(d->getFontSizeBox()->GetStringSelection(), "8");
+        EXPECT_EQ(d->getSpeedText()->GetValue(), CfgDlg::speedText(c.divider));
+        EXPECT_EQ(midi->getInDeviceID(), c.device);
+        EXPECT_EQ(midi->getOutDeviceID(), c.device);
+        EXPECT_EQ(panel()->getAudio()->getAudioDeviceID(), c.device);
+        EXPECT_EQ(midi->getBurstHWCOM(), c.com);
+        EXPECT_EQ(midi->getBurstSpeed(), c.divider);
+        EXPECT_EQ(frame->getFontSize(), c.fontSize);
+        dialog->Destroy();
+        dialog = nullptr;
+    }
+}
+
+TEST_F(ConfigDialogTest, Screenshots)
+{
+    start();
+    panel()->getMIDI()->setUseMIDI(false);
+    CfgDlg* d = build();
+    d->Show();
+    guitest::pump(50);
+    EXPECT_FALSE(guitest::screenshot(d, "configuration_dialog").empty());
+    d->Hide();
+    frame->getAboutBox()->Show();
+    guitest::pump(50);
+    EXPECT_FALSE(guitest::screenshot(frame->getAboutBox(), "about_box").empty());
+    frame->getAboutBox()->Hide();
 }
 
 TEST_F(ShellDialogsTest, MidiKeyboardWindowIsATopLevelWindowWhosePresetButtonsSelectEverywhere)

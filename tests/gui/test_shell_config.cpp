@@ -68,7 +68,9 @@ TEST_F(ShellConfigTest, WithoutAFileTheDefaultsHoldAndQuitWritesACompleteFile)
     ASSERT_FALSE(frame);
     std::vector<unsigned char> saved = readConfig();
     ASSERT_EQ(saved.size(), 2930u);
-    EXPECT_EQ(saved[0], 8);
+    // Font 8, MIDI in 0, out 0, channel 1, plain MIDI, COM1, divider 16.
+    const std::vector<unsigned char> start = {8, 0, 0, 1, 1, 1, 16};
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), saved.begin()));
     EXPECT_EQ(saved[kKeyboardShown], 0);
     WaveGenSettings::Block defaults = WaveGenSettings::defaults();
     EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), saved.begin() + kWaveGenBlock));
@@ -132,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"RX handshake inactive"}},
         SwitchCase{"ends_after_online", 2927, {1, 0, 0, 0}, {true, true, true, true},
                    {"Extended memory", "RX handshake active"}},
+        SwitchCase{"all_off", 2930, {0, 0, 0, 0}, {false, false, false, false},
+                   {"Standard memory", "RX handshake inactive"}},
+        SwitchCase{"alternate", 2930, {0, 1, 0, 1}, {false, true, false, true},
+                   {"Extended memory", "RX handshake active"}},
+        // Cut before the four switches: none was read, so all four are off.
+        SwitchCase{"cut_in_midi_block", 5, {1, 1, 1, 1}, {false, false, false, false}, {"Standard memory"}},
+        SwitchCase{"cut_in_wave_block", 500, {1, 1, 1, 1}, {false, false, false, false}, {"Standard memory"}},
         // An empty file switches Intelligent Loop Points off, unlike a missing one.
         SwitchCase{"empty", 0, {1, 1, 1, 1}, {false, false, false, false}, {"Standard memory"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -156,9 +165,53 @@ TEST_P(FontSizeByte, SetsTheWindowFontWhenUsable)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontSizeByte,
                          ::testing::Values(FontCase{"twelve", {12}, 12, false}, FontCase{"missing", {}, 8, false},
+                                           // Sizes the dialog does not offer still count.
+                                           FontCase{"seven", {7}, 7, false}, FontCase{"nine", {9}, 9, false},
                                            // A damaged byte would leave no usable window.
                                            FontCase{"zero", {0}, 8, true}, FontCase{"huge", {200}, 8, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Points XDG_CONFIG_HOME elsewhere for one test and puts the old value back.
+class ScopedXdgConfigHome
+{
+public:
+    explicit ScopedXdgConfigHome(const std::string& value)
+    {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+            m_had = true;
+            m_old = old;
+        }
+        setenv("XDG_CONFIG_HOME", value.c_str(), 1);
+    }
+    ~ScopedXdgConfigHome()
+    {
+        if (m_had)
+            setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+// The real per-user place, chosen by XDG_CONFIG_HOME, rather than the tests' own path.
+TEST_F(ShellConfigTest, StartThenQuitWritesTheFileUnderXdgConfigHome)
+{
+    std::filesystem::path xdg = folder / "xdg";
+    ScopedXdgConfigHome scoped(xdg.string());
+    configPath.clear();
+    start();
+    closeByCloseBox();
+
+    std::ifstream in(xdg / "karvenna" / ConfigFile::kFileName, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(bytes.size(), 2930u);
+    const std::vector<unsigned char> start = {8, 0, 0, 1, 1, 1, 16};
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), bytes.begin()));
+    EXPECT_EQ(bytes[kIntelligentLoopPoints], 1);
+}
 
 TEST_F(ShellConfigTest, AShortWaveGeneratorBlockKeepsTheRestOfItsInitialBytes)
 {

@@ -5,6 +5,7 @@
 
 #include "app/filechooser.h"
 #include "app/mainmenu.h"
+#include "core/atomicfile.h"
 #include "core/ziduz2000.h"
 
 #include <deque>
@@ -183,15 +184,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceQuestion,
                                            ReplaceCase{"as_chosen_allowed", "song.p2k", "song.p2k", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShellFilesTest, AFailedSaveReportsOnceAndKeepsTheTitle)
+// A save that cannot be created or breaks off midway reports once, keeps the title and
+// leaves any old file whole.
+TEST_F(ShellFilesTest, AFailedSaveReportsOnceAndKeepsTheTitleAndTheOldFile)
 {
     startWithChooser();
-    frame->SetTitle("Karvenna - before");
-    chooseAndSend(folder / "no-such-folder" / "song", ID_SAVE);
-    ASSERT_EQ(notifier.boxes.size(), 1u);
-    EXPECT_EQ(notifier.boxes[0].caption, "Error");
-    EXPECT_EQ(notifier.boxes[0].message, "Could not save Data File");
-    EXPECT_EQ(frame->GetTitle(), "Karvenna - before");
+    panel()->load(writeDataFile("source.p2k").string().c_str());
+    const std::vector<unsigned char> old = {1, 2, 3};
+    writeBytes(folder / "song.p2k", old);
+    struct Case {
+        const char* name;
+        std::filesystem::path chosen;
+        long long failAfterBytes; // -1: no injected failure
+    };
+    const Case cases[] = {{"no_such_folder", folder / "no-such-folder" / "song", -1},
+                          {"write_breaks_off", folder / "song", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.boxes.clear();
+        frame->SetTitle("Karvenna - before");
+        AtomicFileWriter::failAfterBytes(c.failAfterBytes);
+        chooseAndSend(c.chosen, ID_SAVE);
+        AtomicFileWriter::failAfterBytes(-1);
+        ASSERT_EQ(notifier.boxes.size(), 1u);
+        EXPECT_EQ(notifier.boxes[0].caption, "Error");
+        EXPECT_EQ(notifier.boxes[0].message, "Could not save Data File");
+        EXPECT_EQ(frame->GetTitle(), "Karvenna - before");
+        EXPECT_EQ(fileBytes(folder / "song.p2k"), old);
+    }
 }
 
 // A data file that is not one leaves the image byte for byte and the title as they were;

@@ -15,6 +15,7 @@
 #include <regex>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/hyperlink.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -53,6 +54,23 @@ TEST_F(ShellDialogsTest, AboutBoxShowsVersionAndBuildDate)
     EXPECT_EQ(about->getVersionText(), "Version 1.3b");
     std::string build(about->getBuildText().utf8_str());
     EXPECT_TRUE(std::regex_match(build, std::regex("[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}"))) << build;
+
+    // The web address is a neutral one of this project, shown as its own link; the
+    // disclaimer can be read and selected but not edited.
+    int links = 0, texts = 0;
+    for (wxWindow* child : about->GetChildren()) {
+        if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child)) {
+            ++links;
+            EXPECT_EQ(link->GetURL(), link->GetLabel());
+            EXPECT_TRUE(link->GetURL().EndsWith(".example.org")) << link->GetURL();
+        } else if (auto* text = dynamic_cast<wxTextCtrl*>(child)) {
+            ++texts;
+            EXPECT_TRUE(text->IsMultiLine());
+            EXPECT_FALSE(text->IsEditable());
+        }
+    }
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(texts, 1);
 }
 
 TEST_F(ShellDialogsTest, ConfigurationDialogListsThePortsAndStoresChoices)

@@ -4,6 +4,7 @@
 #include "core/logger.h"
 #include "core/ziduz2000.h"
 #include "support/logcapture.h"
+#include "support/tempdir.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,29 +79,13 @@ Snapshot snapshot(const Ziduz2000& im)
     return s;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps parallel runs of the same test (other build folders) apart.
-        std::string name = "karvenna_p2k_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" +
-                           info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        path = fs::temp_directory_path() / name;
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::size_t entries() const { return std::distance(fs::directory_iterator(path), {}); }
-};
 
 class DataFileTest : public ::testing::Test
 {
 protected:
     Logger logger;
     LogCapture log{logger};
-    TempDir dir;
+    TempDir dir{"karvenna-p2k"};
 
     std::unique_ptr<Ziduz2000> makeImage() { return std::make_unique<Ziduz2000>(nullptr, nullptr, &logger); }
 

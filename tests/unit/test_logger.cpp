@@ -2,6 +2,7 @@
 #include "core/logger.h"
 #include "core/stopwatch.h"
 #include "support/logcapture.h"
+#include "support/tempdir.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -47,45 +48,25 @@ TEST(StopWatch, ManualClockSleepAdvancesTimeWithoutBlocking)
     EXPECT_EQ(watch.Time(), 0);
 }
 
-namespace {
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        path = std::filesystem::temp_directory_path() /
-               ("karvenna_atomic_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
-} // namespace
 
 TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit)
 {
-    TempDir dir;
+    TempDir dir{"karvenna-atomic"};
     auto target = dir.path / "file.bin";
     std::ofstream(target) << "old";
     {
         AtomicFileWriter writer(target.string());
         ASSERT_TRUE(writer.write("new contents", 12));
-        EXPECT_EQ(readFile(target), "old");
+        EXPECT_EQ(readFileText(target.string()), "old");
         ASSERT_TRUE(writer.commit());
     }
-    EXPECT_EQ(readFile(target), "new contents");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    EXPECT_EQ(readFileText(target.string()), "new contents");
+    EXPECT_EQ(dir.entries(), 1u);
 }
 
 TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary)
 {
-    TempDir dir;
+    TempDir dir{"karvenna-atomic"};
     auto target = dir.path / "file.bin";
     std::ofstream(target) << "old";
     AtomicFileWriter::failAfterBytes(4);
@@ -96,8 +77,8 @@ TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileAndNoTemporary)
         EXPECT_FALSE(writer.error().empty());
     }
     AtomicFileWriter::failAfterBytes(-1);
-    EXPECT_EQ(readFile(target), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    EXPECT_EQ(readFileText(target.string()), "old");
+    EXPECT_EQ(dir.entries(), 1u);
 }
 
 TEST(AtomicFileWriter, AMissingFolderFailsCleanly)

@@ -6,6 +6,7 @@
 #include "core/ziduz2000.h"
 #include "support/logcapture.h"
 #include "support/riffbuilder.h"
+#include "support/tempdir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,22 +52,6 @@ Bytes monoWav(const std::vector<uint16_t>& words, uint32_t rate, const Bytes& af
     return wavFile(format, s16Frames(pcmForWords(words)), after);
 }
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        char templ[] = "/tmp/karvenna-import-XXXXXX";
-        path = mkdtemp(templ);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string file = (path / name).string();
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
-};
 
 bool allWithin12Bits(const uint16_t* words, uint32_t count)
 {
@@ -87,7 +72,7 @@ protected:
         return {import.getWords(), import.getWords() + import.getConvertedWords()};
     }
 
-    TempDir dir;
+    TempDir dir{"karvenna-import"};
     Logger logger;
     LogCapture log{logger};
     SampleImport import{&logger};

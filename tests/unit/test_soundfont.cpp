@@ -1,5 +1,6 @@
 #include "core/soundfont.h"
 #include "support/riffbuilder.h"
+#include "support/tempdir.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -50,22 +51,6 @@ Bytes concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        char templ[] = "/tmp/karvenna-sf2-XXXXXX";
-        path = mkdtemp(templ);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string file = (path / name).string();
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
-};
 
 } // namespace
 
@@ -271,7 +256,7 @@ TEST(SoundFont, OnlyARiffFileIsAccepted)
 
 TEST(SoundFont, EachLoadReplacesTheListAndAMissingFileEmptiesIt)
 {
-    TempDir dir;
+    TempDir dir{"karvenna-sf2"};
     const std::string first = dir.write("first.sf2", sf2File({1, 2, 3}, {header("one", 0, 1), header("two", 1, 3)}));
     const std::string second = dir.write("second.sf2", sf2File({1, 2, 3}, {header("three", 0, 3)}));
     const std::string text = dir.write("text.sf2", Bytes{'h', 'e', 'l', 'l', 'o'});

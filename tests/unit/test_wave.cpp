@@ -3,6 +3,7 @@
 #include "core/wave.h"
 #include "support/logcapture.h"
 #include "support/riffbuilder.h"
+#include "support/tempdir.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,16 +33,6 @@ Wave readBytes(const Bytes& file, Wave::channel_mode_te mode = Wave::CHANNEL_BOT
     return wave;
 }
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        char templ[] = "/tmp/karvenna-wave-XXXXXX";
-        path = mkdtemp(templ);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
 
 Bytes readFile(const std::string& path)
 {
@@ -140,7 +131,7 @@ TEST(WaveWriter, RoundTripsWordsAndEveryLoopMode)
 
 TEST(WaveWriter, SavesAtomicallyAndKeepsTheOldFileWhenAWriteFails)
 {
-    TempDir dir;
+    TempDir dir{"karvenna-wave"};
     const std::string path = dir.file("out.wav");
     const uint16_t words[] = {1, 2, 3, 4};
     Wave first(words, 4, 31250);
@@ -421,7 +412,7 @@ TEST(WaveReader, EveryCutOfAValidFileIsReadSafely)
 
 TEST(WaveReader, LoadsFromDiskLikeFromMemoryAndFailsOnlyWhenItCannotOpen)
 {
-    TempDir dir;
+    TempDir dir{"karvenna-wave"};
     const std::string path = dir.file("100%d%s.wav");
     const Bytes file = wavFile(WavFormat{}, s16Frames({-32768, 0, 32767}), smplChunk(1, 0, 2));
     writeFile(path, file);

@@ -42,15 +42,15 @@ const std::vector<MenuSpec>& mainMenuSpecs()
 wxMenuBar* buildMainMenuBar()
 {
     auto* bar = new wxMenuBar;
-    for (const MenuSpec& spec : mainMenuSpecs()) {
+    for (const MenuSpec& menuSpec : mainMenuSpecs()) {
         auto* menu = new wxMenu;
-        for (const MenuItemSpec& item : spec.items) {
+        for (const MenuItemSpec& item : menuSpec.items) {
             if (item.kind == wxITEM_SEPARATOR)
                 menu->AppendSeparator();
             else
                 menu->Append(item.id, item.label, wxEmptyString, item.kind);
         }
-        bar->Append(menu, spec.title);
+        bar->Append(menu, menuSpec.title);
     }
     return bar;
 }

@@ -1,8 +1,5 @@
 #pragma once
-#include <wx/dialog.h>
-
-class wxFlexGridSizer;
-class wxStaticText;
+#include "layout/configdlg.h"
 
 class Audio;
 class MIDI;
@@ -17,15 +14,15 @@ class wxSpinEvent;
 class wxTextCtrl;
 
 // The configuration dialog, "Configuration": font size, audio device, MIDI ports and
-// channel, and the burst interface (COM port, clock divider, burst while online). Every choice goes straight into the object that holds the setting; there is no
-// OK or Cancel. The settings reach the configuration file when the program quits, and a
-// new font size counts from the next start.
-class CfgDlg : public wxDialog
+// channel, and the burst interface (COM port, clock divider, burst while online). Every
+// choice goes straight into the object that holds the setting; there is no OK or Cancel.
+// The settings reach the configuration file when the program quits, and a new font size
+// counts from the next start.
+class CfgDlg : public ConfigDlg
 {
 public:
     // The font sizes offered, in list order; any other stored size shows as 8.
     static constexpr unsigned char kFontSizes[] = {4, 6, 8, 10, 12};
-    static constexpr int kLabelWidth = 100;
 
     CfgDlg(wxWindow* parent, wxWindowID id, MIDI* midi, Ziduz2000* image, Audio* audio, MyFrame* frame,
            const wxPoint& position);
@@ -50,33 +47,19 @@ public:
     wxTextCtrl* getSpeedText() const { return m_speed; }
 
 private:
-    void buildLayout();
-    // Adds a label and its control to `grid`; returns the label for its tooltip.
-    wxStaticText* addRow(wxFlexGridSizer* grid, const wxString& label, wxWindow* control, int labelWidth = kLabelWidth);
-    void bindEvents();
     void fillFromSettings();
-    void OnFontSize(wxCommandEvent& event);
-    void OnAudioDevice(wxCommandEvent& event);
-    void OnInDevice(wxCommandEvent& event);
-    void OnOutDevice(wxCommandEvent& event);
-    void OnChannel(wxSpinEvent& event);
-    void OnUseBurstHW(wxCommandEvent& event);
-    void OnBurstAlways(wxCommandEvent& event);
-    void OnBurstHWCOM(wxCommandEvent& event);
-    void OnBurstSpeed(wxScrollEvent& event);
+    void OnFontSize(wxCommandEvent& event) override;
+    void OnAudioDevice(wxCommandEvent& event) override;
+    void OnInDevice(wxCommandEvent& event) override;
+    void OnOutDevice(wxCommandEvent& event) override;
+    void OnChannel(wxSpinEvent& event) override;
+    void OnUseBurstHW(wxCommandEvent& event) override;
+    void OnBurstAlways(wxCommandEvent& event) override;
+    void OnBurstHWCOM(wxCommandEvent& event) override;
+    void OnBurstSpeed(wxScrollEvent& event) override;
 
     MIDI* m_midi;
     Ziduz2000* m_image;
     Audio* m_audio;
     MyFrame* m_frame;
-    wxComboBox* m_fontSize = nullptr;
-    wxComboBox* m_audioDevice = nullptr;
-    wxComboBox* m_inDevice = nullptr;
-    wxComboBox* m_outDevice = nullptr;
-    wxSpinCtrl* m_channel = nullptr;
-    wxCheckBox* m_useBurst = nullptr;
-    wxCheckBox* m_burstAlways = nullptr;
-    wxComboBox* m_comPort = nullptr;
-    wxSlider* m_divider = nullptr;
-    wxTextCtrl* m_speed = nullptr;
 };

@@ -1,14 +1,10 @@
 #pragma once
-#include <wx/dialog.h>
-
-class wxFlexGridSizer;
-class wxStaticText;
-class wxTextCtrl;
+#include "layout/aboutdlg.h"
 
 // The about box: product name, version, build date, author, support, web address and a
 // disclaimer. The main window makes it once and shows it modally from "&About"; it has
 // no buttons and is closed with its close box.
-class About : public wxDialog
+class About : public AboutDlg
 {
 public:
     static constexpr int kWidth = 327;
@@ -21,11 +17,4 @@ public:
 
     // The compiler's date stamp, "Dec  7 2016" for a build on 7 December 2016.
     static wxString buildDate();
-
-private:
-    void addRow(wxFlexGridSizer* grid, const wxString& caption, wxWindow* value);
-
-    wxStaticText* m_version = nullptr;
-    wxStaticText* m_build = nullptr;
-    wxTextCtrl* m_disclaimer = nullptr;
 };

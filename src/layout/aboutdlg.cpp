@@ -1,0 +1,59 @@
+#include "layout/aboutdlg.h"
+
+#include <wx/hyperlink.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+const char* const kAuthor = "The Karvenna developers";
+const char* const kSupport = "The Karvenna maintainers";
+const char* const kWeb = "https://karvenna.example.org";
+const char* const kDisclaimer =
+    "This program is provided as is, without warranty of any kind. Keep a copy of your instrument's "
+    "disks: a transfer replaces the instrument's memory. Prophet 2000 is a name of its maker; this "
+    "program is not made or endorsed by them.";
+constexpr int kDisclaimerWidth = 250;
+constexpr int kBorder = 5;
+constexpr int kGap = 10;
+} // namespace
+
+AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                   const wxSize& size, long style)
+    : wxDialog(parent, id, title, position, size, style)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_name = new wxStaticText(this, wxID_ANY, "Karvenna");
+    m_name->SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    column->Add(m_name, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM | wxLEFT, kBorder);
+
+    auto* grid = new wxFlexGridSizer(2);
+    m_version = new wxStaticText(this, wxID_ANY, "VERSION_STR");
+    addRow(grid, "Version", m_version);
+    m_build = new wxStaticText(this, wxID_ANY, "__DATE__");
+    addRow(grid, "Build", m_build);
+    m_author = new wxStaticText(this, wxID_ANY, kAuthor);
+    addRow(grid, "Author", m_author);
+    m_support = new wxStaticText(this, wxID_ANY, kSupport);
+    addRow(grid, "Support", m_support);
+    m_web = new wxHyperlinkCtrl(this, wxID_ANY, kWeb, kWeb);
+    addRow(grid, "Web", m_web);
+    m_disclaimer = new wxTextCtrl(this, wxID_ANY, kDisclaimer, wxDefaultPosition, wxSize(kDisclaimerWidth, -1),
+                                  wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
+    addRow(grid, "Disclaimer", m_disclaimer);
+    column->Add(grid);
+    column->AddSpacer(kGap);
+    m_notice = new wxStaticText(this, wxID_ANY, "Notice");
+    column->Add(m_notice, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
+    column->AddSpacer(kGap);
+    // Laid out in the size given, not fitted to the contents.
+    SetSizer(column);
+    Layout();
+    CentreOnParent();
+}
+
+void AboutDlg::addRow(wxFlexGridSizer* grid, const wxString& caption, wxWindow* value)
+{
+    grid->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALL, kBorder);
+    grid->Add(value, 0, wxALL, kBorder);
+}

@@ -248,12 +248,16 @@ TEST_F(ConfigDialogTest, Screenshots)
     start();
     panel()->getMIDI()->setUseMIDI(false);
     CfgDlg* d = build();
+    // A freshly shown dialog is mapped and painted a little later; on a busy machine 50 ms
+    // is not enough and the picture comes out black.
     d->Show();
-    guitest::pump(50);
+    d->Update();
+    guitest::pump(300);
     EXPECT_FALSE(guitest::screenshot(d, "configuration_dialog").empty());
     d->Hide();
     frame->getAboutBox()->Show();
-    guitest::pump(50);
+    frame->getAboutBox()->Update();
+    guitest::pump(300);
     EXPECT_FALSE(guitest::screenshot(frame->getAboutBox(), "about_box").empty());
     frame->getAboutBox()->Hide();
 }

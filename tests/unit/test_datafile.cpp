@@ -26,7 +26,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr std::size_t kRecordsEnd = 4269;
 constexpr std::size_t kNamesBytes = 4080;
 
-Bytes readFile(const fs::path& path)
+Bytes readFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -114,7 +114,7 @@ protected:
     {
         const fs::path path = dir.path / name;
         EXPECT_TRUE(im.save(path.c_str())) << (log.lines.empty() ? "" : log.lines.back());
-        return readFile(path);
+        return readFileBytes(path);
     }
 };
 } // namespace
@@ -354,12 +354,12 @@ TEST_F(DataFileTest, AFailedSaveKeepsTheOldFile)
         const bool ok = im->save(target.c_str());
         AtomicFileWriter::failAfterBytes(-1);
         EXPECT_FALSE(ok) << failAt;
-        EXPECT_EQ(readFile(target), old) << failAt;
+        EXPECT_EQ(readFileBytes(target), old) << failAt;
         EXPECT_EQ(dir.entries(), 1u) << failAt << ": no temporary left behind";
         EXPECT_TRUE(log.contains("save " + target.string() + " failed: ")) << failAt;
     }
     EXPECT_TRUE(im->save(target.c_str()));
-    EXPECT_EQ(readFile(target).size(), size);
+    EXPECT_EQ(readFileBytes(target).size(), size);
 
     EXPECT_FALSE(im->save((dir.path / "no-such-folder" / "song.p2k").c_str()));
     EXPECT_FALSE(im->save(nullptr));
@@ -398,7 +398,7 @@ TEST_F(DataFileTest, WaveExportCarriesRateAndReleaseLoop)
 
         const fs::path path = dir.path / "out.wav";
         ASSERT_TRUE(im->saveWave(4, path.c_str())) << c.name;
-        const Bytes wav = readFile(path);
+        const Bytes wav = readFileBytes(path);
         const std::size_t n = 1023; // the slot's whole allocation less one word
         ASSERT_EQ(wav.size(), (c.hasLoop ? 112 : 44) + 2 * n) << c.name;
         EXPECT_EQ(u32At(wav, 24), c.rate) << c.name;
@@ -433,7 +433,7 @@ TEST_F(DataFileTest, AFailedWaveExportKeepsTheOldFile)
     const bool ok = im->saveWave(0, target.c_str());
     AtomicFileWriter::failAfterBytes(-1);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(readFile(target), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(readFileBytes(target), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(dir.entries(), 1u);
     EXPECT_TRUE(log.contains("save " + target.string() + " failed: "));
 }

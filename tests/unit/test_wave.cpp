@@ -33,13 +33,6 @@ Wave readBytes(const Bytes& file, Wave::channel_mode_te mode = Wave::CHANNEL_BOT
     return wave;
 }
 
-
-Bytes readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 void writeFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -136,7 +129,7 @@ TEST(WaveWriter, SavesAtomicallyAndKeepsTheOldFileWhenAWriteFails)
     const uint16_t words[] = {1, 2, 3, 4};
     Wave first(words, 4, 31250);
     ASSERT_TRUE(first.save(path.c_str()));
-    EXPECT_EQ(readFile(path), first.getFileImage());
+    EXPECT_EQ(readFileBytes(path), first.getFileImage());
 
     Wave second(words, 2, 15625);
     AtomicFileWriter::failAfterBytes(20);
@@ -144,7 +137,7 @@ TEST(WaveWriter, SavesAtomicallyAndKeepsTheOldFileWhenAWriteFails)
     AtomicFileWriter::failAfterBytes(-1);
     EXPECT_FALSE(saved);
     EXPECT_FALSE(second.getSaveError().empty());
-    EXPECT_EQ(readFile(path), first.getFileImage());
+    EXPECT_EQ(readFileBytes(path), first.getFileImage());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1) << "temporary left behind";
 
     EXPECT_FALSE(second.save(dir.file("missing/out.wav").c_str()));

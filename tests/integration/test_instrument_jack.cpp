@@ -49,6 +49,7 @@ public:
     }
 
     ::testing::AssertionResult selectPortsOf(MIDI& midi) const { return m_peer.selectPortsOf(midi); }
+    ::testing::AssertionResult awaitLink(MIDI& midi) { return m_peer.awaitLink(midi); }
 
     void tick()
     {
@@ -103,6 +104,7 @@ protected:
         midi = std::make_unique<MIDI>(&logger);
         ASSERT_TRUE(instrument->selectPortsOf(*midi));
         ASSERT_TRUE(midi->init());
+        ASSERT_TRUE(instrument->awaitLink(*midi));
         image = std::make_unique<Ziduz2000>(midi.get(), nullptr, &logger);
     }
 

@@ -33,6 +33,7 @@ public:
 
     void send(const Bytes& message) { m_peer.send(message); }
     ::testing::AssertionResult selectPortsOf(MIDI& midi) const { return m_peer.selectPortsOf(midi); }
+    ::testing::AssertionResult awaitLink(MIDI& midi) { return m_peer.awaitLink(midi); }
 
     // Waits (bounded) until `count` bytes have come in.
     Bytes receive(std::size_t count)
@@ -102,6 +103,7 @@ TEST(MidiJack, BytesCrossBothWaysIntact)
     MIDI midi(&logger, nullptr, &notifier);
     ASSERT_TRUE(other.selectPortsOf(midi));
     ASSERT_TRUE(midi.init()) << (notifier.messages.empty() ? "" : notifier.messages[0]);
+    ASSERT_TRUE(other.awaitLink(midi));
 
     // Computer to instrument: the longest packet MIDI can send and channel messages.
     midi.setChannel(3);

@@ -40,9 +40,31 @@ void JackMidiPeer::send(const unsigned char* bytes, std::size_t count)
     m_out.sendMessage(bytes, count);
 }
 
+namespace {
+constexpr unsigned char kTuneRequest = 0xF6;
+}
+
 void JackMidiPeer::deliver(double, std::vector<unsigned char>* message, void* self)
 {
-    static_cast<JackMidiPeer*>(self)->m_onMessage(*message);
+    auto* peer = static_cast<JackMidiPeer*>(self);
+    if (message->size() == 1 && message->front() == kTuneRequest)
+        peer->m_probeArrived = true;
+    else
+        peer->m_onMessage(*message);
+}
+
+::testing::AssertionResult JackMidiPeer::awaitLink(MIDI& midi, long limitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!m_probeArrived && std::chrono::steady_clock::now() < deadline) {
+        midi.sendMIDIPacket(&kTuneRequest, 1);
+        for (int waited = 0; waited < 20 && !m_probeArrived; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (m_probeArrived)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "nothing MIDI sent reached \"" << m_inPort << "\" in " << limitMs
+                                         << " ms";
 }
 
 ::testing::AssertionResult JackMidiPeer::selectPortsOf(MIDI& midi) const

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -38,6 +39,13 @@ public:
     // Points MIDI's input at this peer's output port and MIDI's output at its input port.
     ::testing::AssertionResult selectPortsOf(MIDI& midi) const;
 
+    // Waits until what MIDI sends reaches this peer. JACK makes a new connection part of
+    // its graph only at a later process cycle, so bytes sent right after MIDI opened its
+    // ports can be dropped on a loaded machine. Sends a tune request every few
+    // milliseconds until one arrives; tune requests never reach `onMessage`. MIDI opens
+    // its input before its output, so once this returns both directions are linked.
+    ::testing::AssertionResult awaitLink(MIDI& midi, long limitMs = 5000);
+
     // Stops delivery and closes both ports, then leaves JACK a few process cycles: RtMidi's
     // JACK client frees its buffers when destroyed while a cycle that began before its port
     // was closed may still be reading them. Safe to call more than once; the destructor
@@ -53,6 +61,7 @@ private:
     RtMidiOut m_out;
     RtMidiIn m_in;
     bool m_open = true;
+    std::atomic<bool> m_probeArrived{false};
 };
 
 // The key of the first port in `ports` whose name (from `nameOf`) contains `part`; -1 when

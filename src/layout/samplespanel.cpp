@@ -148,6 +148,8 @@ void SamplesPanel::createSlotRow(wxSizer* grid, int slot)
     SlotRow& row = m_slot[slot];
     row.label = new wxStaticText(this, wxID_ANY, wxString::Format("Sample %d", slot + 1));
     row.label->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Tahoma"));
+    // Every label as wide as the widest, so the two banks' columns line up.
+    row.label->SetMinSize(wxSize(row.label->GetTextExtent("Sample 16").x, -1));
     row.length = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     row.rate = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     row.play = rowButton(this, "Play");

@@ -49,6 +49,22 @@ constexpr unsigned char kSoundNumberBase = 0x30;
 constexpr unsigned char kPresetNumberBase = 0x40;
 constexpr unsigned char kMapNumberBase = 0x60;
 
+// A received record number, less its kind's base where the number carries one.
+inline unsigned recordIndex(unsigned char number, unsigned char base)
+{
+    return number >= base ? number - base : number;
+}
+
+// The record a generic dump request's selection names: sound s, 0x40 + preset, 0x60 + map.
+inline unsigned char recordOfSelection(unsigned char selection)
+{
+    if (selection >= kMapNumberBase)
+        return static_cast<unsigned char>(selection - kMapNumberBase);
+    if (selection >= kPresetNumberBase)
+        return static_cast<unsigned char>(selection - kPresetNumberBase);
+    return selection;
+}
+
 inline unsigned char dataByte(unsigned value)
 {
     return static_cast<unsigned char>(value & kDataMask);

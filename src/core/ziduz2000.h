@@ -344,6 +344,12 @@ private:
     uint8_t m_last_packet_length_u8 = 0;
     bool m_store_answer_b = false;
     uint8_t m_requested_selection_u8 = 0;
+    // A stored fetch of one record waits for that record only: an answer to an earlier,
+    // repeated request that arrives late is stored under its own number but does not
+    // stand in for the record asked for now.
+    bool m_fetching_record_b = false;
+    uint8_t m_fetched_record_u8 = 0;
+    uint8_t m_received_record_u8 = 0;
     uint8_t m_packet_number_u8 = 0; // next packet to send, or the last one received
     uint32_t m_word_offset_u32 = 0;
     uint32_t m_words_done_u32 = 0;
@@ -376,6 +382,7 @@ private:
     static constexpr uint32_t typeBit(rx_message_te type) { return 1u << type; }
     // Waits for any of several answers (a typeBit mask); `taken` says which came.
     WaitResult awaitOneOf(uint32_t awaitedTypes, uint16_t requestState, WaitOrder order, uint32_t& taken);
+    bool receivedIsTheFetchedRecord();
     WaitResult awaitAnswer(rx_message_te awaitedType, uint16_t requestState,
                            WaitOrder order = WaitOrder::TimeoutFirst);
     long timeoutLimitMs() const;

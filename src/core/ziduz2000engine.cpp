@@ -311,7 +311,8 @@ Ziduz2000::WaitResult Ziduz2000::awaitOneOf(uint32_t awaitedTypes, uint16_t requ
 {
     receiveHandler();
     const bool answered = m_msg_complete_b && m_rx_message_type_u32 <= MAP_PARAM &&
-                          (awaitedTypes & typeBit(static_cast<rx_message_te>(m_rx_message_type_u32))) != 0;
+                          (awaitedTypes & typeBit(static_cast<rx_message_te>(m_rx_message_type_u32))) != 0 &&
+                          receivedIsTheFetchedRecord();
     taken = answered ? m_rx_message_type_u32 : uint32_t(INVALID_PACKET);
     if (order == WaitOrder::AnswerFirst && answered) {
         resetRx();
@@ -325,6 +326,17 @@ Ziduz2000::WaitResult Ziduz2000::awaitOneOf(uint32_t awaitedTypes, uint16_t requ
     }
     resetRx();
     return answered ? WaitResult::Answered : WaitResult::Waiting;
+}
+
+bool Ziduz2000::receivedIsTheFetchedRecord()
+{
+    const bool isRecord = m_rx_message_type_u32 == SOUND_PARAM || m_rx_message_type_u32 == MAP_PARAM ||
+                          m_rx_message_type_u32 == PRESET_PARAM;
+    if (!isRecord || !m_fetching_record_b || m_received_record_u8 == m_fetched_record_u8)
+        return true;
+    m_logger->log("   record %u is not the one asked for (%u) -> still waiting", m_received_record_u8 + 1u,
+                  m_fetched_record_u8 + 1u);
+    return false;
 }
 
 Ziduz2000::WaitResult Ziduz2000::awaitAnswer(rx_message_te awaitedType, uint16_t requestState, WaitOrder order)

@@ -97,6 +97,7 @@ void Ziduz2000::sendSampleDumpRequest(unsigned char channel, unsigned char slot,
     resetRx();
     m_store_answer_b = store;
     m_requested_selection_u8 = slot;
+    m_fetching_record_b = false;
     m_logger->log("sendSampleDumpRequest(ch:%d, sample:%d)", channel + 1, slot + 1);
     const unsigned char request[] = {kSysEx, kNonRealTime, dataByte(channel), kDumpRequest, dataByte(slot), 0x00,
                                      kEndOfSysEx};
@@ -147,6 +148,8 @@ void Ziduz2000::sendGenericDumpRequest(unsigned char selection, bool store)
     resetRx();
     m_store_answer_b = store;
     m_requested_selection_u8 = selection;
+    m_fetching_record_b = store;
+    m_fetched_record_u8 = recordOfSelection(selection);
     m_logger->log("sendGenericDumpRequest(selection:%d)", selection);
     const unsigned char request[] = {kSysEx, kManufacturer, kRecordRequest, dataByte(selection), kEndOfSysEx};
     sendMIDIPacket(request, sizeof request);

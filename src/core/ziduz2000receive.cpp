@@ -367,20 +367,13 @@ void Ziduz2000::handleReceivedDataPacket()
     }
 }
 
-namespace {
-// A received record number, less its kind's base where the number carries one.
-unsigned recordIndex(unsigned char number, unsigned char base)
-{
-    return number >= base ? number - base : number;
-}
-} // namespace
-
 void Ziduz2000::handleReceivedMapParameter()
 {
     if (!m_store_answer_b)
         return;
     const unsigned char* b = m_rx_buffer.get();
     const unsigned map = recordIndex(b[3], kMapNumberBase);
+    m_received_record_u8 = static_cast<uint8_t>(map);
     m_logger->log("    map: %u", map + 1);
     if (map >= kMaps) {
         m_logger->log("    map %u does not exist -> not stored", map + 1);
@@ -397,6 +390,7 @@ void Ziduz2000::handleReceivedPresetParameter()
         return;
     const unsigned char* b = m_rx_buffer.get();
     const unsigned preset = recordIndex(b[3], kPresetNumberBase);
+    m_received_record_u8 = static_cast<uint8_t>(preset);
     m_logger->log("    preset: %u", preset + 1);
     if (preset >= kPresets) {
         m_logger->log("    preset %u does not exist -> not stored", preset + 1);
@@ -414,6 +408,7 @@ void Ziduz2000::handleReceivedSoundParameter()
         return;
     const unsigned char* b = m_rx_buffer.get();
     const unsigned sound = b[3];
+    m_received_record_u8 = static_cast<uint8_t>(sound);
     m_logger->log("   sound: %u", sound + 1);
     if (sound >= kSounds) {
         m_logger->log("   sound %u does not exist -> not stored", sound + 1);

@@ -155,6 +155,27 @@ TEST(ParametersToPc, FetchesEveryRecordWithProgressPerItem)
     EXPECT_TRUE(s.log.contains("start transfer Parameter2PC"));
 }
 
+// Answers slower than the wait limit: each request is repeated once, so every record comes
+// twice and the second copy arrives while the next record is awaited. That copy is stored
+// under its own number but must not pass for the next record, or the last one is never
+// fetched while the job reports success.
+TEST(ParametersToPc, LateRepeatedAnswersDoNotStandInForTheNextRecord)
+{
+    Scenario s;
+    fillImageRecords(*s.image, 1);
+    fillInstrumentRecords(s.instrument.memory(), 2);
+    s.instrument.setAnswerDelay(SimAnswerTo::SoundRequest, 700); // a try ends after 600 ms
+
+    ASSERT_TRUE(s.start([](Ziduz2000& z) { return z.transferParameter2PC(); }));
+    ASSERT_TRUE(s.runUntilIdle(120000));
+
+    EXPECT_EQ(s.image->getTransferError(), 0u);
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Sound));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Map));
+    EXPECT_TRUE(sameRecords(*s.image, s.instrument.memory(), RecordKind::Preset));
+    EXPECT_TRUE(s.log.contains("   record 1 is not the one asked for (2) -> still waiting"));
+}
+
 // ---- Job 9 ----------------------------------------------------------------------------------
 
 TEST(ParametersToProphet, SendsUsedSoundsEveryMapAndPresetThenSelectsPresetOne)

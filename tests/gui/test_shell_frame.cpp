@@ -493,7 +493,7 @@ TEST_F(ShellFrameTest, SmallerWindowScrollsThePanelAndTheFullSizeRestoresIt)
 {
     start();
     frame->SetSize(1000, 765);
-    guitest::pump(100);
+    guitest::pumpUntil([&] { return panel()->GetSize() == wxSize(990, 689); });
     EXPECT_EQ(panel()->GetSize(), wxSize(990, 689));
     int unitX = 0, unitY = 0;
     panel()->GetScrollPixelsPerUnit(&unitX, &unitY);
@@ -501,7 +501,7 @@ TEST_F(ShellFrameTest, SmallerWindowScrollsThePanelAndTheFullSizeRestoresIt)
     EXPECT_TRUE(panel()->HasScrollbar(wxHORIZONTAL));
 
     frame->SetSize(1265, 765);
-    guitest::pump(100);
+    guitest::pumpUntil([&] { return panel()->GetSize() == wxSize(1265, 745); });
     EXPECT_EQ(panel()->GetSize(), wxSize(1265, 745));
 }
 

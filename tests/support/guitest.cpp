@@ -65,6 +65,14 @@ void pump(int milliseconds)
         wxEventLoopBase::SetActive(nullptr);
 }
 
+bool pumpUntil(const std::function<bool()>& done, int limitMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        pump(10);
+    return done();
+}
+
 namespace {
 std::filesystem::path screenshotDir()
 {

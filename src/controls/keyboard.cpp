@@ -124,6 +124,17 @@ void Keyboard::OnPaint(wxPaintEvent&)
 
 void Keyboard::callHooks(const std::vector<keygesture::HookCall>& calls)
 {
+    m_inHook = true;
+    runHooks(calls);
+    m_inHook = false;
+    if (m_releaseAfterHook) {
+        m_releaseAfterHook = false;
+        callHooks(keygesture::leftRelease(currentKey()));
+    }
+}
+
+void Keyboard::runHooks(const std::vector<keygesture::HookCall>& calls)
+{
     for (const keygesture::HookCall& call : calls) {
         currentNote = call.state.note;
         currentVelocity = call.state.velocity;
@@ -161,7 +172,10 @@ void Keyboard::OnMouseLeftUp(wxMouseEvent&)
 void Keyboard::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
     // Another window took the mouse mid-press: the release will never reach us.
-    callHooks(keygesture::leftRelease(currentKey()));
+    if (m_inHook)
+        m_releaseAfterHook = true;
+    else
+        callHooks(keygesture::leftRelease(currentKey()));
 }
 
 void Keyboard::OnMouseRightDown(wxMouseEvent& event)

@@ -78,9 +78,14 @@ private:
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
 
     void callHooks(const std::vector<keygesture::HookCall>& calls);
+    void runHooks(const std::vector<keygesture::HookCall>& calls);
     keygesture::KeyState currentKey() const { return {currentNote, currentVelocity}; }
     void drawKey(wxDC& dc, unsigned char note);
     wxColour colourOf(const std::map<unsigned char, wxColour>& colours, unsigned char note) const;
 
     KeyboardGeometry m_geometry;
+    // A hook that opens a modal window takes the mouse away while it runs; the release
+    // that loss stands for waits until the hook has returned.
+    bool m_inHook = false;
+    bool m_releaseAfterHook = false;
 };

@@ -156,11 +156,19 @@ void WaveDisp::OnKeyEvent(wxKeyEvent& event)
     case WXK_NUMPAD_ADD:
         zoomIn();
         break;
+    case '=':
+        // Where "+" is Shift and "=", GTK reports the key by its unshifted symbol.
+        if (event.ShiftDown())
+            zoomIn();
+        else
+            event.Skip();
+        break;
     case '-':
     case WXK_NUMPAD_SUBTRACT:
         zoomOut();
         break;
     default:
+        event.Skip(); // keys the view has no use for go on to the window (Tab, say)
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "controls/keyboard.h"
 #include "core/midi.h"
 
+#include <algorithm>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
 
@@ -13,7 +14,8 @@ constexpr int kKeysHeight = 100;
 } // namespace
 
 // The window's playable keyboard: each key sends its note to the instrument, opening the
-// ports first when they are closed, unless the window is inhibited.
+// ports first when they are closed, unless the window is inhibited. A release only
+// sends when the ports are open: a failed opening must not be tried (and reported) twice.
 class MidiKeys : public Keyboard
 {
 public:
@@ -23,23 +25,20 @@ public:
 
     void noteOn() override
     {
-        if (portsReady())
-            m_midi->sendNoteOn(currentNote, currentVelocity);
+        // A click on a key's top edge has velocity 0, which MIDI reads as a note-off:
+        // the key would look pressed and play nothing.
+        if (playable() && (m_midi->isMIDIopen() || m_midi->init()))
+            m_midi->sendNoteOn(currentNote, std::max<unsigned char>(currentVelocity, 1));
     }
 
     void noteOff() override
     {
-        if (portsReady())
+        if (playable() && m_midi->isMIDIopen())
             m_midi->sendNoteOff(currentNote, currentVelocity);
     }
 
 private:
-    bool portsReady()
-    {
-        if (m_inhibit || m_midi == nullptr)
-            return false;
-        return m_midi->isMIDIopen() || m_midi->init();
-    }
+    bool playable() const { return !m_inhibit && m_midi != nullptr; }
 
     MIDI* m_midi;
     bool m_inhibit = false;
@@ -97,4 +96,9 @@ void MIDIKeyboardDlg::OnClose(wxCloseEvent&)
 {
     // Not destroyed: the main panel owns the window and shows it again from the menu.
     Hide();
+}
+
+wxWindow* MIDIKeyboardDlg::getKeys() const
+{
+    return m_keys;
 }

@@ -31,6 +31,7 @@ public:
     void presetSelected(unsigned char preset);
 
     wxToggleButton* getPresetButton(unsigned index) const { return m_buttons[index]; }
+    wxWindow* getKeys() const;
 
 private:
     wxSizer* createPresetRow();

@@ -90,6 +90,7 @@ public:
     using Keyboard::Keyboard;
 
     std::function<void(RecordingKeyboard&)> setup;
+    std::function<void()> duringNoteOn; // a page opening a modal window, say
     std::vector<std::string> calls;
     int setups = 0;
 
@@ -99,7 +100,14 @@ public:
         if (setup)
             setup(*this);
     }
-    void noteOn() override { record("on"); }
+    void noteOn() override
+    {
+        record("on");
+        if (duringNoteOn) {
+            duringNoteOn();
+            calls.push_back("on returned");
+        }
+    }
     void noteOff() override { record("off"); }
     void rightClick() override { record("right"); }
 
@@ -214,6 +222,15 @@ TEST_F(ControlsTest, KeyboardHoldsTheMouseFromPressToRelease)
     stealMouseCapture();
     EXPECT_FALSE(keyboard->HasCapture());
     EXPECT_EQ(keyboard->calls, (std::vector<std::string>{"on 36 125", "off 36 125"}));
+
+    // A hook that takes the mouse away while it runs (a modal window) gets the note-off
+    // that loss stands for once it has returned, not from inside itself.
+    keyboard->calls.clear();
+    keyboard->duringNoteOn = [] { stealMouseCapture(); };
+    send(keyboard, wxEVT_LEFT_DOWN, 10, 99, true);
+    keyboard->duringNoteOn = nullptr;
+    EXPECT_FALSE(keyboard->HasCapture());
+    EXPECT_EQ(keyboard->calls, (std::vector<std::string>{"on 36 125", "on returned", "off 36 125"}));
 
     // A press beside every key still takes the mouse and its release still sends note-off;
     // motion without the button and right presses follow their own rules.
@@ -343,10 +360,11 @@ TEST_F(ControlsTest, WaveformViewZoomsByWheelAndKeysKeepingTheLeftEdge)
         event.m_wheelRotation = rotation;
         view->GetEventHandler()->ProcessEvent(event);
     };
-    const auto key = [&](int code) {
+    const auto key = [&](int code, bool shift = false) {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.SetEventObject(view);
         event.m_keyCode = code;
+        event.SetShiftDown(shift);
         view->GetEventHandler()->ProcessEvent(event);
     };
     struct Step {
@@ -361,6 +379,9 @@ TEST_F(ControlsTest, WaveformViewZoomsByWheelAndKeysKeepingTheLeftEdge)
         {[&] { wheel(120); }, 0.125f},
         {[&] { key('-'); }, 0.25f},
         {[&] { key(WXK_NUMPAD_SUBTRACT); }, 0.5f},
+        {[&] { key('='); }, 0.5f},
+        {[&] { key('=', true); }, 0.25f}, // "+" on a US keyboard, as GTK reports it
+        {[&] { key('-'); }, 0.5f},
     };
     for (const Step& step : steps) {
         step.action();

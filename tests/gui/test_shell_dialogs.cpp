@@ -281,6 +281,40 @@ TEST_F(ShellDialogsTest, MidiKeyboardWindowIsATopLevelWindowWhosePresetButtonsSe
     EXPECT_EQ(wire->takeSentMessages().size(), 32u) << "online: a program change on every channel, twice";
 }
 
+TEST_F(ShellDialogsTest, MidiKeyboardWindowPlaysEveryPressAndOpensThePortsOnlyOnAPress)
+{
+    start();
+    panel()->getMIDIKeyboard()->Show(); // a hidden window cannot take the mouse
+    guitest::pump(50);
+    wxWindow* keys = panel()->getMIDIKeyboard()->getKeys();
+    const auto mouse = [&](wxEventType type, int x, int y) {
+        wxMouseEvent event(type);
+        event.SetEventObject(keys);
+        event.SetPosition(wxPoint(x, y));
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        keys->GetEventHandler()->ProcessEvent(event);
+    };
+    panel()->getMIDI()->close();
+    wire->takeSentMessages();
+
+    // A press on the very top of key 36 has velocity 0, which the instrument would take
+    // for a note-off: it sounds at the softest velocity instead.
+    mouse(wxEVT_LEFT_DOWN, 10, 0);
+    mouse(wxEVT_LEFT_UP, 10, 0);
+    const auto sent = wire->takeSentMessages();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0], (LoopbackMidiBackend::Message{0x90, 36, 1}));
+    EXPECT_EQ(sent[2], (LoopbackMidiBackend::Message{0x80, 36, 0}));
+
+    // Ports that do not open are reported once per press, not again on the release.
+    panel()->getMIDI()->close();
+    wire->setFailOutputOpen(true);
+    mouse(wxEVT_LEFT_DOWN, 10, 50);
+    mouse(wxEVT_LEFT_UP, 10, 50);
+    EXPECT_EQ(notifier.countCaptioned("Error"), 1u);
+    EXPECT_TRUE(wire->takeSentMessages().empty());
+}
+
 TEST_F(ShellDialogsTest, SoundButtonClickActivatesThatSoundOnly)
 {
     start();

@@ -27,6 +27,13 @@ struct RecordingNotifier : ErrorNotifier {
         std::string message;
     };
     void notify(const std::string& message, const std::string& caption) override { boxes.push_back({caption, message}); }
+    std::size_t countCaptioned(const std::string& caption) const
+    {
+        std::size_t count = 0;
+        for (const Box& box : boxes)
+            count += box.caption == caption;
+        return count;
+    }
     std::vector<Box> boxes;
 };
 

@@ -39,14 +39,6 @@ protected:
         return false;
     }
 
-    std::size_t boxesCaptioned(const std::string& caption) const
-    {
-        std::size_t count = 0;
-        for (const auto& box : notifier.boxes)
-            count += box.caption == caption;
-        return count;
-    }
-
     ManualClock clock;
 };
 
@@ -81,7 +73,7 @@ TEST_P(MenuStarter, PortsThatDoNotOpenStartNothing)
     EXPECT_FALSE(panel()->getTransferInProgress());
     EXPECT_TRUE(menus()->IsEnabled(ID_TX2PC));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
-    EXPECT_EQ(boxesCaptioned("Error"), 1u);
+    EXPECT_EQ(notifier.countCaptioned("Error"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, MenuStarter,

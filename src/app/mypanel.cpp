@@ -217,9 +217,21 @@ void MyPanel::OnMainNotebookChanged(wxBookCtrlEvent&)
         m_image->sendSelectRequest();
 }
 
+bool MyPanel::ShouldScrollToChildOnFocus(wxWindow* child)
+{
+    // The panel's one child is the notebook: following the focus into a page scrolls the
+    // tabs out of sight (the toolkit measures a nested control against the wrong parent).
+    (void)child;
+    return false;
+}
+
 void MyPanel::OnSizeEvent(unsigned short width, unsigned short height)
 {
     PanelFit fit = fitPanelToFrame(width, height, m_constructionSize.x, m_constructionSize.y);
+    if (GetParent() != nullptr) {
+        const wxSize client = GetParent()->GetClientSize();
+        fit = keepInsideClientArea(fit, client.x, client.y, m_constructionSize.x, m_constructionSize.y);
+    }
     SetScrollbars(PanelFit::kPixelsPerUnit, PanelFit::kPixelsPerUnit, fit.unitsX, fit.unitsY, 0, 0);
     if (fit.scrollHorizontally || fit.scrollVertically)
         SetSize(fit.width, fit.height);

@@ -51,6 +51,8 @@ public:
     // The main window's new outer size: the panel shrinks and scrolls, or takes its full
     // size again.
     void OnSizeEvent(unsigned short width, unsigned short height);
+    // The panel does not scroll to follow the focus.
+    bool ShouldScrollToChildOnFocus(wxWindow* child) override;
 
     // --- called by pages, dialogs and transfer jobs ---
     void updateGUI() override;

@@ -21,3 +21,9 @@ struct PanelFit {
 // `frameWidth` and `frameHeight` are the frame's outer size as 16-bit numbers; the full
 // size is the size the panel was built with. A size that would go below zero is 0.
 PanelFit fitPanelToFrame(unsigned short frameWidth, unsigned short frameHeight, int fullWidth, int fullHeight);
+
+// Keeps the panel inside the frame's client area. The rule above assumes decorations of
+// a fixed size; where the menu bar, status bar and title bar take more, the bottom of
+// every page would be hidden with no way to reach it. A panel cut to the client area
+// scrolls in that direction, just far enough to show its full size.
+PanelFit keepInsideClientArea(PanelFit fit, int clientWidth, int clientHeight, int fullWidth, int fullHeight);

@@ -114,6 +114,13 @@ protected:
         panel()->getNotebook()->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, counter);
         return changes;
     }
+
+    // The panel at the window's own size: 1265 x 745, less what the client area lacks.
+    wxSize fullPanelSize() const
+    {
+        const wxSize client = frame->GetClientSize();
+        return wxSize(std::min(1265, client.x), std::min(745, client.y));
+    }
 };
 
 TEST_F(ShellFrameTest, WindowHasTitleFixedSizeAndNoResizeBorder)
@@ -126,7 +133,11 @@ TEST_F(ShellFrameTest, WindowHasTitleFixedSizeAndNoResizeBorder)
     EXPECT_FALSE(frame->HasFlag(wxMAXIMIZE_BOX));
     EXPECT_TRUE(frame->HasFlag(wxCLOSE_BOX));
     EXPECT_TRUE(frame->HasFlag(wxMINIMIZE_BOX));
-    EXPECT_EQ(panel()->GetSize(), wxSize(1265, 745));
+    // The panel is built 1265 x 745 and stays inside the client area, scrolling to reach
+    // what the menu bar and status bar leave no room for.
+    EXPECT_EQ(panel()->getNotebook()->GetSize(), wxSize(1265, 745));
+    EXPECT_EQ(panel()->GetSize(), fullPanelSize());
+    EXPECT_GE(panel()->GetVirtualSize().y, 745);
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
     EXPECT_EQ(frame->GetFont().GetPointSize(), 8);
 }
@@ -501,8 +512,8 @@ TEST_F(ShellFrameTest, SmallerWindowScrollsThePanelAndTheFullSizeRestoresIt)
     EXPECT_TRUE(panel()->HasScrollbar(wxHORIZONTAL));
 
     frame->SetSize(1265, 765);
-    guitest::pumpUntil([&] { return panel()->GetSize() == wxSize(1265, 745); });
-    EXPECT_EQ(panel()->GetSize(), wxSize(1265, 745));
+    guitest::pumpUntil([&] { return panel()->GetSize() == fullPanelSize(); });
+    EXPECT_EQ(panel()->GetSize(), fullPanelSize());
 }
 
 TEST_F(ShellFrameTest, CloseBoxQuitsAndSavesTheSettingsOnce)
@@ -528,6 +539,9 @@ TEST_F(ShellFrameTest, ScreenshotOfTheMainWindow)
     for (int page = 0; page < 4; ++page) {
         panel()->getNotebook()->SetSelection(page);
         guitest::pump(150);
+        int viewX = -1, viewY = -1;
+        panel()->GetViewStart(&viewX, &viewY);
+        EXPECT_EQ(viewY, 0) << "the tabs stay in sight when a page takes the focus";
         std::string path = guitest::screenshot(frame.get(), pages[page]);
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }

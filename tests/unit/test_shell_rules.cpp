@@ -86,6 +86,40 @@ TEST(PanelFitRule, FullSizeComesFromTheCaller)
     EXPECT_EQ(fit.height, 600);
 }
 
+struct ClientCase {
+    const char* name;
+    PanelFit fromFrame;
+    int clientWidth, clientHeight;
+    PanelFit expected;
+};
+
+class ClientAreaRule : public ::testing::TestWithParam<ClientCase> {};
+
+TEST_P(ClientAreaRule, APanelTallerOrWiderThanTheClientAreaIsCutAndScrollsToItsFullSize)
+{
+    const ClientCase& c = GetParam();
+    const PanelFit fit = keepInsideClientArea(c.fromFrame, c.clientWidth, c.clientHeight, 1265, 745);
+    EXPECT_EQ(fit.scrollHorizontally, c.expected.scrollHorizontally);
+    EXPECT_EQ(fit.scrollVertically, c.expected.scrollVertically);
+    EXPECT_EQ(fit.unitsX, c.expected.unitsX);
+    EXPECT_EQ(fit.unitsY, c.expected.unitsY);
+    EXPECT_EQ(fit.width, c.expected.width);
+    EXPECT_EQ(fit.height, c.expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientAreaRule,
+    ::testing::Values(
+        // Menu and status bar take 43 pixels: the full-size panel is cut to 722 and
+        // scrolls 38 units of 20 pixels (760 >= 745).
+        ClientCase{"full_size_on_gtk", {false, false, 0, 0, 1265, 745}, 1265, 722, {false, true, 0, 38, 1265, 722}},
+        ClientCase{"fits", {false, false, 0, 0, 1265, 745}, 1265, 745, {false, false, 0, 0, 1265, 745}},
+        // Already scrolling by the frame rule: its 50 units stay.
+        ClientCase{"frame_rule_scrolls", {true, false, 50, 0, 990, 689}, 1000, 680, {true, true, 50, 38, 990, 680}},
+        ClientCase{"narrow_client", {false, false, 0, 0, 1265, 745}, 1200, 800, {true, false, 64, 0, 1200, 745}},
+        ClientCase{"no_client_area", {false, false, 0, 0, 1265, 745}, -5, 0, {true, true, 64, 38, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PathCase {
     const char* name;
     const char* xdg;

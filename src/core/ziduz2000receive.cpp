@@ -51,6 +51,10 @@ RxRule classify(const unsigned char* b, uint16_t end)
 {
     const bool sds = b[0] == kSysEx && b[1] == kNonRealTime;
     const bool own = b[0] == kSysEx && b[1] == kManufacturer;
+    // Before the data packets: the header of sample 3 that lost its channel byte has the
+    // packet code 02 in the packet's place, but no packet of whole words is this long.
+    if (sds && b[2] == kDumpHeader && end == kHeaderLostChannelEnd)
+        return RxRule::HeaderLostChannel;
     if (sds && end > 3 && b[3] == kDataPacket)
         return end <= kPacketEnd ? RxRule::DataPacket : RxRule::OverlongDataPacket;
     if (own && b[2] == kRecordRequest && end == kGenericRequestEnd)
@@ -71,8 +75,6 @@ RxRule classify(const unsigned char* b, uint16_t end)
         return RxRule::DumpRequest;
     if (b[0] == kDumpHeader && b[2] == 0x00 && b[3] == kBitsPerWord && end == kHeaderLostPrefixEnd)
         return RxRule::HeaderLostPrefix;
-    if (sds && b[2] == kDumpHeader && end == kHeaderLostChannelEnd)
-        return RxRule::HeaderLostChannel;
     if (sds && b[3] == kDumpHeader && end == kHeaderEnd)
         return RxRule::DumpHeader;
     if (own && b[2] == kRecordDump) {

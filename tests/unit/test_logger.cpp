@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <vector>
+#include <wx/log.h>
 
 TEST(Logger, CutsOverLongLinesAt4094Characters)
 {
@@ -27,6 +29,49 @@ TEST(Logger, FormatsArgumentsButNeverReinterpretsThem)
     logger.log("Wave::load(%s) is no wave file", "/tmp/100%d%s.wav");
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_EQ(capture.lines[0], "Wave::load(/tmp/100%d%s.wav) is no wave file");
+}
+
+namespace {
+// Collects what reaches the toolkit log while it is installed.
+class ToolkitLogCapture : public wxLog
+{
+public:
+    ToolkitLogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ToolkitLogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override { messages.push_back(text); }
+
+private:
+    wxLog* m_previous;
+};
+} // namespace
+
+// The default sink hands every line to the toolkit log, also those that are not clean
+// UTF-8: a path in the file system's own encoding, a multi-byte character cut at 4094.
+TEST(Logger, TheToolkitLogGetsEveryLineAsText)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        wxString expected;
+    };
+    const std::string cutCharacters = std::string(4093, 'x') + "\xC3\xA9";
+    const Case cases[] = {
+        {"utf8", "load /tmp/caf\xC3\xA9.p2k", wxString::FromUTF8("load /tmp/caf\xC3\xA9.p2k")},
+        {"latin1 path", "load /tmp/caf\xE9.p2k", wxString::From8BitData("load /tmp/caf\xE9.p2k")},
+        {"percent", "100%d%s", "100%d%s"},
+        {"character cut at the limit", cutCharacters, wxString(std::string(4093, 'x'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolkitLogCapture toolkit;
+        Logger logger;
+        logger.log("%s", c.line.c_str());
+        ASSERT_EQ(toolkit.messages.size(), 1u);
+        EXPECT_TRUE(toolkit.messages[0] == c.expected) << toolkit.messages[0].utf8_str().data();
+    }
 }
 
 TEST(StopWatch, RealClockMeasuresASleep)

@@ -304,6 +304,9 @@ TEST_F(ReceiveTest, RepairedHeaderIsStoredLikeAWholeOne)
         {"whole", hexBytes("F0 7E 00 01 05 00 0C 00 7A 01 52 09 00 10 00 00 20 01 00 00 F7")},
         {"without F0 7E ch", hexBytes("01 05 00 0C 00 7A 01 52 09 00 10 00 00 20 01 00 00 F7")},
         {"without channel", hexBytes("F0 7E 01 05 00 0C 00 7A 01 52 09 00 10 00 00 20 01 00 00 F7")},
+        // The header of sample 3 without its channel byte has the data-packet code where
+        // a packet has it; its length tells it apart.
+        {"without channel, sample 3", hexBytes("F0 7E 01 02 00 0C 00 7A 01 52 09 00 10 00 00 20 01 00 00 F7")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

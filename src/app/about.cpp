@@ -2,6 +2,7 @@
 
 #include "app/version.h"
 
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -14,6 +15,11 @@ About::About(wxWindow* parent, wxWindowID id)
     m_build->SetLabel(buildDate());
     m_version->SetLabel(kVersionText);
     m_notice->SetLabel(kNotice);
+    // The box keeps its own size unless the toolkit's fonts need more: the disclaimer and
+    // its scroll bar must not be cut off.
+    wxSize size = GetSize();
+    size.IncTo(GetSizer()->ComputeFittingWindowSize(this));
+    SetSize(size);
     Layout();
 }
 

@@ -17,6 +17,7 @@
 #include <wx/combobox.h>
 #include <wx/hyperlink.h>
 #include <wx/slider.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -49,7 +50,11 @@ TEST_F(ShellDialogsTest, AboutBoxShowsVersionAndBuildDate)
     start();
     About* about = frame->getAboutBox();
     EXPECT_EQ(about->GetTitle(), "About");
-    EXPECT_EQ(about->GetSize(), wxSize(About::kWidth, About::kHeight));
+    EXPECT_GE(about->GetSize().x, About::kWidth);
+    EXPECT_GE(about->GetSize().y, About::kHeight);
+    const wxSize needed = about->GetSizer()->GetMinSize();
+    EXPECT_GE(about->GetClientSize().x, needed.x) << "nothing is cut off";
+    EXPECT_GE(about->GetClientSize().y, needed.y);
     EXPECT_FALSE(about->IsShown());
     EXPECT_EQ(about->getVersionText(), "Version 1.3b");
     std::string build(about->getBuildText().utf8_str());

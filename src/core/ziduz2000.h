@@ -403,6 +403,10 @@ private:
     void endSingleRecordJob();
     // Starts the oldest remembered request as a job of its own; false when none is left.
     bool startNextPendingRequest();
+    void startRepeat(uint32_t job);
+    void startOtherRecord(uint32_t job, unsigned char item);
+    void runRememberedJob(uint32_t job, unsigned char item);
+    void waitOutRecordGap();
     void pause(long ms);
     void logSeparator();
     // One record of a run of `count` is done: the next one, or the stage after the run.
@@ -446,6 +450,7 @@ private:
     StopWatch m_timeout_clock;
     StopWatch m_total_clock;
     StopWatch m_sample_clock;
+    StopWatch m_record_sent_clock; // restarted by every record sent to the instrument
 
     // ---- Sample jobs: private members --------------------------------------------------
     // Job 2: the whole image out.

@@ -16,6 +16,7 @@ namespace {
 constexpr long kShortTimeoutMs = 600;
 constexpr long kLongTimeoutMs = 1000;
 constexpr long kRepeatPauseMs = 50;
+constexpr long kGapAfterRecordMs = 50; // the instrument takes nothing sooner after a record
 constexpr uint32_t kRateSampleWords = 3000; // words counted before the rate is measured
 constexpr float kLongestShownSeconds = 10000.0f;
 } // namespace
@@ -25,7 +26,8 @@ constexpr float kLongestShownSeconds = 10000.0f;
 void Ziduz2000::setClock(Clock& clock)
 {
     m_clock = &clock;
-    for (StopWatch* watch : {&m_rate_clock, &m_timeout_clock, &m_total_clock, &m_sample_clock, &m_ack_clock})
+    for (StopWatch* watch :
+         {&m_rate_clock, &m_timeout_clock, &m_total_clock, &m_sample_clock, &m_ack_clock, &m_record_sent_clock})
         watch->setClock(clock);
 }
 
@@ -407,38 +409,83 @@ void Ziduz2000::endSingleRecordJob()
         m_panel->transferFinished(false);
 }
 
+namespace {
+uint32_t jobSending(PendingRequests::Kind kind)
+{
+    switch (kind) {
+    case PendingRequests::Kind::Sound:
+        return Ziduz2000::JOB_SOUND_PARAM_TO_PROPHET;
+    case PendingRequests::Kind::Map:
+        return Ziduz2000::JOB_MAP_TO_PROPHET;
+    case PendingRequests::Kind::Preset:
+        return Ziduz2000::JOB_PRESET_TO_PROPHET;
+    case PendingRequests::Kind::AllSounds:
+        break;
+    }
+    return Ziduz2000::JOB_ALL_SOUND_PARAMS_TO_PROPHET;
+}
+
+bool repeatsEndedJob(const PendingRequests::Request& next, uint32_t endedJob, unsigned char endedItem)
+{
+    return jobSending(next.kind) == endedJob &&
+           (next.kind == PendingRequests::Kind::AllSounds || next.item == endedItem);
+}
+} // namespace
+
 // Each remembered request runs as a job of its own from its first state, with its own
-// retry budget and the pauses of its kind; the select-request flag is left as it stands.
+// retry budget.
 bool Ziduz2000::startNextPendingRequest()
 {
     const auto next = m_pending.takeFirst();
     if (!next)
         return false;
-    uint32_t job = JOB_ALL_SOUND_PARAMS_TO_PROPHET;
-    switch (next->kind) {
-    case PendingRequests::Kind::Sound:
-        job = JOB_SOUND_PARAM_TO_PROPHET;
+    const uint32_t job = jobSending(next->kind);
+    if (repeatsEndedJob(*next, m_transfer_job_u32, m_item_u8))
+        startRepeat(job);
+    else
+        startOtherRecord(job, next->item);
+    return true;
+}
+
+// The record just sent once more: the instrument still has it selected, so the
+// select-request flag is left as it stands. A sound pauses before its repeat, a map after
+// setting it up; a preset has paused after its send already.
+void Ziduz2000::startRepeat(uint32_t job)
+{
+    if (job == JOB_SOUND_PARAM_TO_PROPHET)
         pause(kRepeatPauseMs);
-        break;
-    case PendingRequests::Kind::Map:
-        job = JOB_MAP_TO_PROPHET;
-        break;
-    case PendingRequests::Kind::Preset:
-        job = JOB_PRESET_TO_PROPHET; // has paused after its send already
-        break;
-    case PendingRequests::Kind::AllSounds:
-        break;
-    }
+    runRememberedJob(job, m_item_u8);
+    if (job == JOB_MAP_TO_PROPHET)
+        pause(kRepeatPauseMs);
+}
+
+// Another record: the instrument has the ended job's record selected, so a single-record
+// job asks for its own first (job 10 selects every sound itself), and its first message
+// keeps the gap after the record just sent.
+void Ziduz2000::startOtherRecord(uint32_t job, unsigned char item)
+{
+    waitOutRecordGap();
+    if (job != JOB_ALL_SOUND_PARAMS_TO_PROPHET)
+        m_select_request_b = true;
+    runRememberedJob(job, item);
+}
+
+void Ziduz2000::runRememberedJob(uint32_t job, unsigned char item)
+{
     m_transfer_job_u32 = job;
     m_last_job_u32 = job;
     m_job_state_u16 = 0;
-    m_item_u8 = next->item;
+    m_item_u8 = item;
     m_loop_index_u8 = 0;
     m_retry_u8 = 0;
     m_timeout_clock.Start();
-    if (job == JOB_MAP_TO_PROPHET)
-        pause(kRepeatPauseMs);
-    return true;
+}
+
+void Ziduz2000::waitOutRecordGap()
+{
+    const long sinceRecord = m_record_sent_clock.Time();
+    if (sinceRecord < kGapAfterRecordMs)
+        pause(kGapAfterRecordMs - sinceRecord);
 }
 
 // One record of a run of `count` has arrived: the next one, or the stage after the run.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,11 +74,69 @@ void editSound(Scenario& s, unsigned sound, unsigned char value)
     s.start([sound](Ziduz2000& z) { return z.transferSoundParam2Proph(static_cast<unsigned char>(sound)); });
 }
 
+void editMap(Scenario& s, unsigned map, unsigned char value)
+{
+    s.image->m_map_ast[map][0] = value;
+    s.image->updateParamBytesFromStruct();
+    s.start([map](Ziduz2000& z) { return z.transferMap2Proph(static_cast<unsigned char>(map)); });
+}
+
 void editPreset(Scenario& s, unsigned preset, unsigned char value)
 {
     s.image->m_preset_ast[preset][0] = value;
     s.image->updateParamBytesFromStruct();
     s.start([preset](Ziduz2000& z) { return z.transferPreset2Proph(static_cast<unsigned char>(preset)); });
+}
+
+// A message to the instrument as the record it asks for or sends, numbered from 1:
+// "ask sound 2" for a generic dump request, "send map 3" for a record.
+std::string recordOnWire(const SimTranscriptEntry& entry)
+{
+    const unsigned number = entry.bytes.size() > 3 ? entry.bytes[3] : 0;
+    switch (entry.kind) {
+    case SimMsg::GenericDumpRequest:
+        if (number >= 0x60)
+            return "ask map " + std::to_string(number - 0x60 + 1);
+        if (number >= 0x40)
+            return "ask preset " + std::to_string(number - 0x40 + 1);
+        return "ask sound " + std::to_string(number + 1);
+    case SimMsg::SoundParam:
+        return "send sound " + std::to_string(number - 0x30 + 1);
+    case SimMsg::MapParam:
+        return "send map " + std::to_string(number - 0x60 + 1);
+    case SimMsg::PresetParam:
+        return "send preset " + std::to_string(number - 0x40 + 1);
+    default:
+        return "other";
+    }
+}
+
+std::vector<std::string> recordsOnWire(const Scenario& s)
+{
+    std::vector<std::string> story;
+    for (const SimTranscriptEntry& entry : s.sentToInstrument())
+        story.push_back(recordOnWire(entry));
+    return story;
+}
+
+bool isRecord(const SimTranscriptEntry& entry)
+{
+    return entry.kind == SimMsg::SoundParam || entry.kind == SimMsg::MapParam || entry.kind == SimMsg::PresetParam;
+}
+
+// The instrument needs a pause after a record before it takes the next message.
+constexpr double kGapAfterRecordMs = 50;
+
+::testing::AssertionResult eachMessageKeepsItsGapAfterARecord(const Scenario& s)
+{
+    const auto sent = s.sentToInstrument();
+    for (std::size_t k = 1; k < sent.size(); ++k)
+        if (isRecord(sent[k - 1]) && sent[k].timeMs() < sent[k - 1].timeMs() + kGapAfterRecordMs)
+            return ::testing::AssertionFailure() << "\"" << recordOnWire(sent[k]) << "\" at " << sent[k].timeMs()
+                                                 << " ms follows \"" << recordOnWire(sent[k - 1]) << "\" at "
+                                                 << sent[k - 1].timeMs() << " ms\n"
+                                                 << s.describe();
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<int> recordNumbersSent(const Scenario& s)
@@ -118,7 +178,10 @@ TEST(PendingEdits, EditsOfOtherRecordsFollowTheRunningJobWithOneEndReported)
     editSound(s, 6, 21); // latest contents of sound 7 are these
     ASSERT_TRUE(s.runUntilIdle(2000));
 
-    EXPECT_EQ(recordNumbersSent(s), (std::vector<int>{0x31, 0x36, 0x44}));
+    // The instrument selects each other record before it is overwritten.
+    EXPECT_EQ(recordsOnWire(s), (std::vector<std::string>{"ask sound 2", "send sound 2", "ask sound 7", "send sound 7",
+                                                         "ask preset 5", "send preset 5"}));
+    EXPECT_TRUE(eachMessageKeepsItsGapAfterARecord(s));
     EXPECT_EQ(s.instrument.memory().sound(6)[4], 21);
     EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, 1));
     EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, 6));
@@ -152,10 +215,127 @@ TEST(PendingEdits, ASoundEditWaitsItsPauseBeforeItIsSent)
     ASSERT_TRUE(s.runUntilIdle(1000));
 
     const auto sent = s.sentToInstrument();
-    ASSERT_EQ(sent.size(), 3u); // preset selection, preset record, sound record
-    EXPECT_EQ(sent[2].kind, SimMsg::SoundParam);
-    EXPECT_GE(sent[2].timeMs(), sent[1].timeMs() + 50 + 50 + 30); // after send, before repeat, before send
+    ASSERT_EQ(recordsOnWire(s),
+              (std::vector<std::string>{"ask preset 1", "send preset 1", "ask sound 3", "send sound 3"}));
+    EXPECT_GE(sent[2].timeMs(), sent[1].timeMs() + 50); // after the preset record
+    EXPECT_GE(sent[3].timeMs(), sent[2].timeMs() + 30); // before the sound record
 }
+
+// Sound 2, map 3 and preset 5, each selected and edited on its page while another record
+// is being sent: every record on the wire follows its own selection, and nothing follows
+// a record closer than the gap, whatever kind of record ran first.
+struct RunningEdit {
+    const char* name;
+    void (*edit)(Scenario&, unsigned, unsigned char);
+    const char* ask;
+    const char* send;
+};
+
+const RunningEdit kRunningEdits[] = {
+    {"Sound", editSound, "ask sound 1", "send sound 1"},
+    {"Map", editMap, "ask map 1", "send map 1"},
+    {"Preset", editPreset, "ask preset 1", "send preset 1"},
+};
+
+void PrintTo(const RunningEdit& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QueuedEditsOfOtherRecords : public ::testing::TestWithParam<RunningEdit>
+{
+};
+
+TEST_P(QueuedEditsOfOtherRecords, AreEachSelectedFirstAndKeepTheGapAfterARecord)
+{
+    const RunningEdit& c = GetParam();
+    Scenario s;
+    fillImageRecords(*s.image, 2);
+    c.edit(s, 0, 1);
+    s.steps(2); // waiting for the selection
+    s.image->sendSelectRequest();
+    editSound(s, 1, 2);
+    s.image->sendSelectRequest();
+    editMap(s, 2, 3);
+    s.image->sendSelectRequest();
+    editPreset(s, 4, 5);
+    ASSERT_TRUE(s.runUntilIdle(5000));
+
+    EXPECT_EQ(recordsOnWire(s), (std::vector<std::string>{c.ask, c.send, "ask sound 2", "send sound 2", "ask map 3",
+                                                         "send map 3", "ask preset 5", "send preset 5"}));
+    EXPECT_TRUE(eachMessageKeepsItsGapAfterARecord(s));
+    EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Sound, 1));
+    EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Map, 2));
+    EXPECT_TRUE(sameRecord(*s.image, s.instrument.memory(), RecordKind::Preset, 4));
+    EXPECT_EQ(s.panel->count(RecordingPanel::Call::Finished), 1);
+    EXPECT_FALSE(s.image->selectRequestPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachKind, QueuedEditsOfOtherRecords, ::testing::ValuesIn(kRunningEdits),
+                         [](const ::testing::TestParamInfo<RunningEdit>& info) { return info.param.name; });
+
+// The selection of a queued record is an ordinary select request: unanswered, it costs one
+// full wait of the record's limit, and then the record goes out all the same.
+TEST(PendingEdits, AnUnansweredSelectionOfAQueuedRecordStillSendsItAfterItsLimit)
+{
+    Scenario s;
+    editSound(s, 0, 1);
+    s.steps(2);
+    editMap(s, 2, 3);
+    s.instrument.silenceFirst(SimAnswerTo::MapRequest, 1);
+    ASSERT_TRUE(s.runUntilIdle(3000));
+
+    const auto sent = s.sentToInstrument();
+    ASSERT_EQ(recordsOnWire(s),
+              (std::vector<std::string>{"ask sound 1", "send sound 1", "ask map 3", "send map 3"}));
+    EXPECT_GT(sent[3].timeMs() - sent[2].timeMs(), 1000);
+    EXPECT_LT(sent[3].timeMs() - sent[2].timeMs(), 1000 + 50);
+    EXPECT_EQ(linesContaining(s.log, "TIMEOUT -> retry"), 1);
+    EXPECT_EQ(s.image->getTransferError(), Ziduz2000::kTransferErrorNone);
+    EXPECT_EQ(s.panel->count(RecordingPanel::Call::Finished), 1);
+}
+
+// A repeat of the record just sent needs no new selection and keeps its own pauses.
+struct RepeatCase {
+    const char* name;
+    void (*edit)(Scenario&, unsigned, unsigned char);
+    double gapMs; // from the record to its repeat
+};
+
+const RepeatCase kRepeats[] = {
+    {"Sound", editSound, 50 + 30}, // before the repeat, before the send
+    {"Map", editMap, 50 + 30},     // after setting up the repeat, before the send
+    {"Preset", editPreset, 50},    // after the send
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RepeatOfTheSameRecord : public ::testing::TestWithParam<RepeatCase>
+{
+};
+
+TEST_P(RepeatOfTheSameRecord, FollowsWithoutASelectionAfterItsOwnPauses)
+{
+    const RepeatCase& c = GetParam();
+    Scenario s;
+    c.edit(s, 3, 1);
+    s.steps(2);
+    c.edit(s, 3, 2);
+    ASSERT_TRUE(s.runUntilIdle(3000));
+
+    const auto sent = s.sentToInstrument();
+    ASSERT_EQ(sent.size(), 3u) << s.describe(); // one selection, the record, its repeat
+    ASSERT_EQ(sent[0].kind, SimMsg::GenericDumpRequest);
+    const double gap = sent[2].timeMs() - sent[1].timeMs();
+    EXPECT_GE(gap, c.gapMs);
+    EXPECT_LT(gap, c.gapMs + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, RepeatOfTheSameRecord, ::testing::ValuesIn(kRepeats),
+                         [](const ::testing::TestParamInfo<RepeatCase>& info) { return info.param.name; });
 
 TEST(PendingEdits, AnAllSoundsRequestWhileBusyRunsJobTenAfterTheRunningJob)
 {

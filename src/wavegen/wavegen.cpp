@@ -2,6 +2,8 @@
 
 #include "core/ziduz2000.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -43,7 +45,9 @@ void WaveGen::loadConfig(FILE* file)
         return;
     WaveGenSettings::Block read{};
     std::size_t got = std::fread(read.data(), 1, read.size(), file);
-    std::copy(read.begin(), read.begin() + got, m_settings.begin());
+    // A file that ends inside a field leaves that field whole at its old value.
+    std::size_t whole = WaveGenSettings::wholeFieldLength(got);
+    std::copy(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(whole), m_settings.begin());
     updateGUI();
 }
 

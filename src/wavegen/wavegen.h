@@ -25,8 +25,8 @@ public:
             const wxPoint& position, const wxSize& size, long style, const wxString& name);
     ~WaveGen() override;
 
-    // Reads the settings block at the file's position; bytes the file does not hold keep
-    // their values. Nothing with a null handle.
+    // Reads the settings block at the file's position; fields the file does not hold
+    // whole keep their values. Nothing with a null handle.
     void loadConfig(FILE* file);
     // Writes the settings block at the file's position. Nothing with a null handle.
     void saveConfig(FILE* file) const;

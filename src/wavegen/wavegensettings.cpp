@@ -1,5 +1,7 @@
 #include "wavegen/wavegensettings.h"
 
+#include <algorithm>
+
 namespace WaveGenSettings {
 namespace {
 // Initial values of the engine.
@@ -58,6 +60,55 @@ void putEnvelopes(Block& block, std::size_t offset, std::size_t count, uint64_t 
     for (std::size_t i = 0; i < count; ++i)
         putEnvelope(block, offset + i * kEnvelopeRecord, 0, release, amount);
 }
+
+// One piece of the block: the field sizes of a record and how many such records follow.
+struct Piece {
+    std::vector<std::size_t> fields;
+    std::size_t count;
+};
+
+std::vector<std::size_t> layFields()
+{
+    // Field sizes of the three stored records, padding and reserved words included.
+    const std::vector<std::size_t> oscillator = {
+        4, 4, 2, 1, 1,                 // waveform, frequency, pulse width, level, padding
+        4, 4, 4,                       // sync source, PWM and frequency envelope modes
+        1, 1, 1, 1, 1, 3,              // key sync, sub level, ratio, two reserved bytes, padding
+        4,                             // fixed frequency
+        4, 4, 4, 4, 4, 4, 4, 4, 4, 4}; // reserved words
+    const std::vector<std::size_t> envelope = {
+        8, 8, 8, 2, 2,                       // delay, attack, decay, sustain, padding
+        8, 1, 3,                             // release, amount, padding
+        4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}; // reserved words
+    const std::vector<std::size_t> tuning = {
+        1, 1, 2,                             // fine tune, transpose, padding
+        4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}; // reserved words
+    const Piece pieces[] = {
+        {oscillator, 4}, // oscillators
+        {oscillator, 4}, // PWM LFOs
+        {oscillator, 4}, // frequency LFOs
+        {envelope, 4},   // PWM envelopes
+        {envelope, 4},   // frequency envelopes
+        {envelope, 3},   // filter, resonance and VCA envelopes
+        {oscillator, 2}, // resonance and cutoff LFOs
+        {{4}, 1},        // synthesis model
+        {{1}, 1},        // FM algorithm
+        {envelope, 4},   // output envelopes
+        {oscillator, 4}, // volume LFOs
+        {tuning, 4},     // tuning records
+        {{1}, 1},        // note
+        {{4}, 3},        // sample words, length mode, sample rate
+    };
+    std::vector<std::size_t> starts;
+    std::size_t offset = 0;
+    for (const Piece& piece : pieces)
+        for (std::size_t record = 0; record < piece.count; ++record)
+            for (std::size_t size : piece.fields) {
+                starts.push_back(offset);
+                offset += size;
+            }
+    return starts;
+}
 } // namespace
 
 Block defaults()
@@ -91,5 +142,20 @@ uint32_t readU32(const Block& block, std::size_t offset)
     for (std::size_t i = 0; i < 4; ++i)
         value |= uint32_t(block[offset + i]) << (8 * i);
     return value;
+}
+
+const std::vector<std::size_t>& fieldStarts()
+{
+    static const std::vector<std::size_t> starts = layFields();
+    return starts;
+}
+
+std::size_t wholeFieldLength(std::size_t bytesRead)
+{
+    if (bytesRead >= kBlockSize)
+        return kBlockSize;
+    // The last field that starts at or before the first byte missing is the one cut.
+    const std::vector<std::size_t>& starts = fieldStarts();
+    return *(std::upper_bound(starts.begin(), starts.end(), bytesRead) - 1);
 }
 } // namespace WaveGenSettings

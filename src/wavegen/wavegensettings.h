@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The wave generator's settings as the configuration file keeps them: 2914 bytes, the
 // stored form of the synthesis engine's settings records followed by the dialog's note,
@@ -58,4 +59,13 @@ constexpr std::size_t kAmount = 36;
 Block defaults();
 
 uint32_t readU32(const Block& block, std::size_t offset);
+
+// Where every field of the block starts, in order: each number, padding stretch and
+// reserved word of every stored record. A file that ends inside a field must not
+// half-change it.
+const std::vector<std::size_t>& fieldStarts();
+
+// How many leading bytes of a block that was read only `bytesRead` bytes far hold whole
+// fields: `bytesRead` rounded down to the start of the field it cuts into.
+std::size_t wholeFieldLength(std::size_t bytesRead);
 } // namespace WaveGenSettings

@@ -213,17 +213,43 @@ TEST_F(ShellConfigTest, StartThenQuitWritesTheFileUnderXdgConfigHome)
     EXPECT_EQ(bytes[kIntelligentLoopPoints], 1);
 }
 
-TEST_F(ShellConfigTest, AShortWaveGeneratorBlockKeepsTheRestOfItsInitialBytes)
+struct ShortBlockCase {
+    const char* name;
+    std::size_t blockBytes; // bytes of the wave generator block the file still holds
+    std::size_t taken;      // leading bytes of the block taken from the file
+};
+
+class ShortWaveGeneratorBlock : public ShellConfigTest, public ::testing::WithParamInterface<ShortBlockCase> {};
+
+// Everything before the cut comes from the file; a field the cut falls into keeps its
+// initial value whole, as does everything after it.
+TEST_P(ShortWaveGeneratorBlock, KeepsTheInitialValueOfEveryFieldItDoesNotHoldWhole)
 {
+    const ShortBlockCase& c = GetParam();
     std::vector<unsigned char> file = completeFile(8, false, {0, 0, 1, 0});
-    file.resize(kWaveGenBlock + 100);
+    file.resize(kWaveGenBlock + c.blockBytes);
     writeConfig(file);
     start();
     const WaveGenSettings::Block& block = panel()->getWaveGen()->settingsBlock();
     WaveGenSettings::Block defaults = WaveGenSettings::defaults();
-    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 100, file.begin() + kWaveGenBlock));
-    EXPECT_TRUE(std::equal(block.begin() + 100, block.end(), defaults.begin() + 100));
+    const auto taken = static_cast<std::ptrdiff_t>(c.taken);
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + taken, file.begin() + kWaveGenBlock));
+    EXPECT_TRUE(std::equal(block.begin() + taken, block.end(), defaults.begin() + taken));
 }
+
+namespace wgs = WaveGenSettings;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortWaveGeneratorBlock,
+    ::testing::Values(
+        ShortBlockCase{"ends_between_two_fields", 100, 100},
+        ShortBlockCase{"ends_inside_the_sample_words", wgs::kSampleWords + 2, wgs::kSampleWords},
+        ShortBlockCase{"ends_after_the_first_byte_of_the_sample_words", wgs::kSampleWords + 1, wgs::kSampleWords},
+        ShortBlockCase{"ends_one_byte_short_of_the_sample_rate", wgs::kBlockSize - 1, wgs::kSampleRate},
+        ShortBlockCase{"ends_inside_a_pulse_width", wgs::kOscillatorRecord + wgs::kPulseWidth + 1,
+                       wgs::kOscillatorRecord + wgs::kPulseWidth},
+        ShortBlockCase{"ends_inside_the_vca_release", wgs::kVcaEnvelope + wgs::kRelease + 5,
+                       wgs::kVcaEnvelope + wgs::kRelease}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellConfigTest, TheMidiKeyboardWindowShownAtQuitIsShownAtTheNextStart)
 {

@@ -1,12 +1,13 @@
 // Window-free rules of the application shell: the command line, the panel's fit to the
 // window, where the settings file lives and how it is replaced, and the wave generator's
-// initial settings block.
+// initial settings block and its field layout.
 #include "app/commandline.h"
 #include "app/configfile.h"
 #include "app/panelfit.h"
 #include "core/atomicfile.h"
 #include "wavegen/wavegensettings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -311,6 +312,55 @@ TEST(WaveGenDefaults, PaddingReservedWordsAndTuningStayZero)
     for (const Range& range : zeros)
         for (std::size_t i = range.from; i < range.to; ++i)
             EXPECT_EQ(block[i], 0) << range.what << " at " << i;
+}
+
+// ---- The wave generator block's field layout ----------------------------------------
+
+TEST(WaveGenLayout, EveryNamedPlaceStartsAFieldAndTheFieldsFillTheBlock)
+{
+    using namespace WaveGenSettings;
+    const std::vector<std::size_t>& starts = fieldStarts();
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.front(), 0u);
+    EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+    EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end()) << "no field is empty";
+    EXPECT_EQ(kBlockSize - starts.back(), 4u) << "the sample rate closes the block";
+    const std::size_t osc = kOscillatorRecord;
+    const std::size_t env = kEnvelopeRecord;
+    const std::size_t named[] = {
+        kOscillators, kPwmLfos, kFreqLfos, kPwmEnvelopes, kFreqEnvelopes, kFilterEnvelope,
+        kResonanceEnvelope, kVcaEnvelope, kFilterLfos, kSynthesisModel, kFmAlgorithm, kOutputEnvelopes,
+        kVolumeLfos, kTuning, kTuning + 3 * kTuningRecord + 1, kNote, kSampleWords, kLengthMode, kSampleRate,
+        kVolumeLfos + 3 * osc + kWaveform, kVolumeLfos + 3 * osc + kFrequencyMilliHz,
+        kVolumeLfos + 3 * osc + kPulseWidth, kVolumeLfos + 3 * osc + kLevel, kVolumeLfos + 3 * osc + kRatio,
+        kVolumeLfos + 3 * osc + kFixedFrequencyHz, kOutputEnvelopes + 3 * env + kDelay,
+        kOutputEnvelopes + 3 * env + kAttack, kOutputEnvelopes + 3 * env + kDecay,
+        kOutputEnvelopes + 3 * env + kSustain, kOutputEnvelopes + 3 * env + kRelease,
+        kOutputEnvelopes + 3 * env + kAmount};
+    for (std::size_t offset : named)
+        EXPECT_TRUE(std::binary_search(starts.begin(), starts.end(), offset)) << offset;
+}
+
+TEST(WaveGenLayout, ACutRoundsDownToTheStartOfTheFieldItFallsInto)
+{
+    using namespace WaveGenSettings;
+    const std::pair<std::size_t, std::size_t> cuts[] = {
+        {0, 0},
+        {1, 0},                                                  // inside the first waveform
+        {kFrequencyMilliHz, kFrequencyMilliHz},                  // between two fields
+        {kPulseWidth + 1, kPulseWidth},                          // 16-bit
+        {kLevel + 1, kLevel + 1},                                // the padding byte after the level
+        {kVcaEnvelope + kRelease + 7, kVcaEnvelope + kRelease}, // 64-bit
+        {kFmAlgorithm + 1, kOutputEnvelopes},
+        {kSampleWords + 1, kSampleWords},
+        {kSampleWords + 3, kSampleWords},
+        {kLengthMode, kLengthMode},
+        {kBlockSize - 1, kSampleRate},
+        {kBlockSize, kBlockSize},
+        {kBlockSize + 100, kBlockSize},
+    };
+    for (auto [read, whole] : cuts)
+        EXPECT_EQ(wholeFieldLength(read), whole) << read;
 }
 
 } // namespace

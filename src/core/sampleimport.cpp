@@ -6,6 +6,7 @@
 #include "core/ziduz2000.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,40 @@ Wave::loop_mode_te soundFontLoopMode(uint32_t loopStart, uint32_t loopEnd, uint3
 {
     return loopStart < loopEnd && loopEnd <= words ? Wave::LOOP_FORWARD : Wave::LOOP_NONE;
 }
+
+bool hasWords(const SoundFontSample& sample)
+{
+    return sample.getLength() > 0 && sample.getSampleData() != nullptr;
+}
+
+// Hands the WAV reader's log lines on and keeps the last one, which says what is wrong
+// with the file.
+class ReaderLog
+{
+public:
+    explicit ReaderLog(Logger& target)
+    {
+        m_relay.setSink([this, &target](const char* line) {
+            m_last = line;
+            target.log("%s", line);
+        });
+    }
+    Logger* logger() { return &m_relay; }
+
+    // The reader's last line with the path shortened to the file name, or empty when it
+    // said nothing.
+    std::string problem(const std::string& path) const
+    {
+        const std::string prefix = "Wave::load(" + path + ") ";
+        if (m_last.compare(0, prefix.size(), prefix) == 0)
+            return SampleImport::fileNameOf(path) + " " + m_last.substr(prefix.size());
+        return m_last;
+    }
+
+private:
+    Logger m_relay;
+    std::string m_last;
+};
 
 } // namespace
 
@@ -51,14 +86,25 @@ void SampleImport::takeSourceWords(const uint16_t* words, uint32_t count)
     m_source_au16.assign(words, words + m_source_words_u32);
 }
 
+bool SampleImport::refuseLoad(const std::string& reason)
+{
+    m_load_error = reason;
+    return false;
+}
+
 bool SampleImport::loadWave(const std::string& path, Wave::channel_mode_te channel)
 {
-    Wave reader(m_logger);
-    if (!reader.load(path.c_str(), channel))
-        return false;
+    m_load_error.clear();
+    ReaderLog readerLog(*m_logger);
+    Wave reader(readerLog.logger());
+    if (!reader.load(path.c_str(), channel)) {
+        m_logger->log("Import: %s cannot be opened; the sample stays as it was", path.c_str());
+        return refuseLoad(fileNameOf(path) + " cannot be opened");
+    }
     if (reader.getSampleWords() == 0 || reader.getSampleData() == nullptr) {
         m_logger->log("Import: %s holds no sample words; the sample stays as it was", path.c_str());
-        return true;
+        const std::string problem = readerLog.problem(path);
+        return refuseLoad(problem.empty() ? fileNameOf(path) + " holds no sample words" : problem);
     }
     m_sample_name = fileNameOf(path);
     m_root_key_u8 = kNoRootKey;
@@ -73,13 +119,18 @@ bool SampleImport::loadWave(const std::string& path, Wave::channel_mode_te chann
 
 bool SampleImport::loadSoundFont(const std::string& path)
 {
-    m_soundfont.load(path.c_str());
-    if (m_soundfont.getSampleList().empty()) {
+    m_load_error.clear();
+    // Read into a list of its own, so that a file without samples leaves the current
+    // list (and the entries the dialog shows for it) in place.
+    SoundFont candidate;
+    const bool read = candidate.load(path.c_str());
+    const std::vector<SoundFontSample>& list = candidate.getSampleList();
+    if (list.empty() || !hasWords(list.front())) {
         m_logger->log("Import: %s lists no SoundFont sample; the sample stays as it was", path.c_str());
-        return false;
+        return refuseLoad(fileNameOf(path) + (read ? " lists no sample" : " is no SoundFont file"));
     }
-    makeSoundFontActive(0);
-    return true;
+    m_soundfont = std::move(candidate);
+    return makeSoundFontActive(0);
 }
 
 std::vector<std::string> SampleImport::soundFontNames() const
@@ -96,7 +147,7 @@ bool SampleImport::makeSoundFontActive(std::size_t index)
     if (index >= list.size())
         return false;
     const SoundFontSample& sample = list[index];
-    if (sample.getLength() == 0 || sample.getSampleData() == nullptr) {
+    if (!hasWords(sample)) {
         m_logger->log("Import: SoundFont sample %zu holds no words; the sample stays as it was", index + 1);
         return false;
     }
@@ -185,9 +236,12 @@ bool SampleImport::importInto(Ziduz2000& image, unsigned char slot) const
     image.setSampleData(slot, m_work_au16.get() + m_start_u32, count, m_target_rate_u32);
 
     const uint32_t stored = std::min(count, image.getMaxSampleWords());
-    image.setReleaseLoopStart(slot, clampToStored(m_converted_loop_start_u32, m_start_u32, stored));
-    image.setReleaseLoopEnd(slot, clampToStored(m_converted_loop_end_u32, m_start_u32, stored));
-    if (m_loop_mode_e != Wave::LOOP_NONE) {
+    const uint32_t loopStart = clampToStored(m_converted_loop_start_u32, m_start_u32, stored);
+    const uint32_t loopEnd = clampToStored(m_converted_loop_end_u32, m_start_u32, stored);
+    image.setReleaseLoopStart(slot, loopStart);
+    image.setReleaseLoopEnd(slot, loopEnd);
+    // A loop outside the selection, or one the file gave backwards, has nothing to play.
+    if (m_loop_mode_e != Wave::LOOP_NONE && loopStart < loopEnd) {
         image.setReleaseLoopActive(slot, true);
         image.setReverseActive(slot, m_loop_mode_e == Wave::LOOP_REVERSE);
         image.setBfLoopActive(slot, m_loop_mode_e == Wave::LOOP_BACK_AND_FORTH);

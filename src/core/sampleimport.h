@@ -38,13 +38,17 @@ public:
 
     // ---- Reading ------------------------------------------------------------------------
 
-    // Reads the file's chosen channel and converts it. False when the file cannot be
-    // opened. A file that cannot be opened or holds no words changes nothing (a log line
-    // says so).
+    // Reads the file's chosen channel and converts it. False when no sample was taken
+    // because the file cannot be opened or holds no words: nothing changes then, a log
+    // line and getLoadError() say why.
     bool loadWave(const std::string& path, Wave::channel_mode_te channel);
     // Replaces the SoundFont list with the file's samples and takes the first one. False
-    // when the file lists no sample: the list is empty then and the sample stays as it was.
+    // when the file lists no sample with words: the list and the sample stay as they were,
+    // a log line and getLoadError() say why.
     bool loadSoundFont(const std::string& path);
+    // Why the last load took no sample, for the user: the file name and what the reader
+    // found wrong with it, or what the import found. Empty after a load that took one.
+    const std::string& getLoadError() const { return m_load_error; }
     std::vector<std::string> soundFontNames() const;
     // Takes sample `index` of the SoundFont list (the full index) and converts it. False,
     // changing nothing, for an index outside the list or a sample without words.
@@ -74,8 +78,9 @@ public:
 
     // Writes the selection into `slot`: root key (SoundFont samples), name, words and rate,
     // the release loop shifted by the start and kept inside the stored words, the loop
-    // switches, and the stored words normalised again. False, writing nothing, when the
-    // selection is empty or the slot does not exist.
+    // switches, and the stored words normalised again. A loop that the selection leaves
+    // empty or backwards switches nothing on, as for a sample without a loop. False,
+    // writing nothing, when the selection is empty or the slot does not exist.
     bool importInto(Ziduz2000& image, unsigned char slot) const;
 
     // ---- State, for the dialog and tests --------------------------------------------------
@@ -98,6 +103,7 @@ public:
     static std::string fileNameOf(const std::string& path);
 
 private:
+    bool refuseLoad(const std::string& reason);
     void takeSourceWords(const uint16_t* words, uint32_t count);
     void copyWithoutConversion();
     void convertWithConverter();
@@ -123,4 +129,5 @@ private:
     unsigned char m_root_key_u8 = kNoRootKey;
     SoundFont m_soundfont;
     std::string m_sample_name;
+    std::string m_load_error;
 };

@@ -3,6 +3,7 @@
 #include "controls/wavedisp.h"
 #include "core/audio.h"
 #include "core/notenames.h"
+#include "core/sampleimportfile.h"
 #include "core/ziduz2000.h"
 #include "samples/sampledialogs.h"
 #include "samples/wavpaths.h"
@@ -33,10 +34,32 @@ wxString fromFileBytes(const std::string& text)
     return wxString(text.data(), wxConvISO8859_1, text.size());
 }
 
+// Text that holds a file name: in the file system's encoding, Latin-1 when that fails.
+wxString fromPathBytes(const std::string& text)
+{
+    const wxString decoded(text.c_str(), *wxConvFileName);
+    return decoded.empty() ? fromFileBytes(text) : decoded;
+}
+
 std::string toFileSystemPath(const wxString& path)
 {
     const wxCharBuffer bytes = path.fn_str();
     return bytes.data() ? std::string(bytes.data()) : std::string();
+}
+
+// A RIFF file's form type decides; only a file whose content does not tell goes by the
+// extension of its name.
+bool readsAsWave(const std::string& path)
+{
+    switch (SampleImportFile::kindByContent(path)) {
+    case SampleImportFile::Kind::Wave:
+        return true;
+    case SampleImportFile::Kind::SoundFont:
+        return false;
+    case SampleImportFile::Kind::Unknown:
+        break;
+    }
+    return WavPaths::hasWavExtension(path);
 }
 
 } // namespace
@@ -48,6 +71,7 @@ LoadSampleDlg::LoadSampleDlg(wxWindow* parent, const wxPoint&, int, int, MyPanel
       m_import(log)
 {
     m_waveDisp->setSampleData(m_import.getWords());
+    m_channel_read = m_channelBox->GetSelection();
     m_channelBox->Disable();
     m_soundCombo->Disable();
     m_rootKeyText->Disable();
@@ -84,26 +108,38 @@ void LoadSampleDlg::OnLoad(wxCommandEvent&)
 
 void LoadSampleDlg::loadFile(const wxString& path)
 {
-    m_file_path = path;
-    if (WavPaths::hasWavExtension(toFileSystemPath(path))) {
-        loadWave(m_file_path);
-        wavMode();
-    } else {
-        loadSoundFont(m_file_path);
-        soundFontMode();
+    const bool wave = readsAsWave(toFileSystemPath(path));
+    if (!(wave ? loadWave(path) : loadSoundFont(path))) {
+        reportLoadFailure();
+        return;
     }
+    m_file_path = path;
+    if (wave)
+        wavMode();
+    else
+        soundFontMode();
     m_waveDisp->resetZoom();
     refreshView();
 }
 
-void LoadSampleDlg::loadWave(const wxString& path)
+bool LoadSampleDlg::loadWave(const wxString& path)
 {
     applyTargetRate();
-    if (!m_import.loadWave(toFileSystemPath(path), channelMode(m_channelBox->GetSelection()))) {
-        m_file_path.clear();
-        return;
-    }
+    const int channel = m_channelBox->GetSelection();
+    if (!m_import.loadWave(toFileSystemPath(path), channelMode(channel)))
+        return false;
+    m_channel_read = channel;
     showConvertedSample();
+    return true;
+}
+
+void LoadSampleDlg::reportLoadFailure()
+{
+    wxString message = "Could not load sample file";
+    const std::string& reason = m_import.getLoadError();
+    if (!reason.empty())
+        message << "\n" << fromPathBytes(reason);
+    m_dialogs->showError(this, message);
 }
 
 void LoadSampleDlg::wavMode()
@@ -113,19 +149,18 @@ void LoadSampleDlg::wavMode()
     m_rootKeyText->Disable();
 }
 
-void LoadSampleDlg::loadSoundFont(const wxString& path)
+bool LoadSampleDlg::loadSoundFont(const wxString& path)
 {
     applyTargetRate();
-    const bool taken = m_import.loadSoundFont(toFileSystemPath(path));
+    if (!m_import.loadSoundFont(toFileSystemPath(path)))
+        return false;
     m_soundCombo->Clear();
     for (const std::string& name : m_import.soundFontNames())
         m_soundCombo->Append(fromFileBytes(name));
-    if (m_soundCombo->GetCount() > 0)
-        m_soundCombo->SetSelection(0);
-    if (taken) {
-        showRootKey();
-        showConvertedSample();
-    }
+    m_soundCombo->SetSelection(0);
+    showRootKey();
+    showConvertedSample();
+    return true;
 }
 
 void LoadSampleDlg::soundFontMode()
@@ -153,7 +188,12 @@ void LoadSampleDlg::OnSoundChange(wxCommandEvent&)
 
 void LoadSampleDlg::OnChannelSelect(wxCommandEvent&)
 {
-    loadWave(m_file_path);
+    // The file may have changed since it was read; then the words and the box stay with
+    // the channel they were read with.
+    if (!loadWave(m_file_path)) {
+        m_channelBox->SetSelection(m_channel_read);
+        reportLoadFailure();
+    }
     refreshView();
 }
 

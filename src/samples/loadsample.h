@@ -27,10 +27,14 @@ public:
     // Runs the dialog modally for slot 0..15; returns when it is hidden or closed.
     void show(unsigned char slot);
 
-    // What "Load" does with the path the file chooser returned.
+    // What "Load" does with the path the file chooser returned. A RIFF file's form type
+    // picks the WAV or SoundFont reader; the name's ".wav" extension only when the content
+    // does not tell. A file that yields no sample is reported in an error box and leaves
+    // the dialog as it was (mode, path, sound list, sample, points).
     void loadFile(const wxString& path);
-    void loadWave(const wxString& path);
-    void loadSoundFont(const wxString& path);
+    // Each true when a sample was taken; false changes nothing.
+    bool loadWave(const wxString& path);
+    bool loadSoundFont(const wxString& path);
     void makeSoundFontActive(std::size_t index);
     void wavMode();
     void soundFontMode();
@@ -55,6 +59,7 @@ protected:
     void OnCancel(wxCommandEvent& event) override;
 
 private:
+    void reportLoadFailure();
     void applyTargetRate();
     void showConvertedSample();
     void showSelection();
@@ -70,4 +75,5 @@ private:
     unsigned char m_slot_u8 = 0;
     SampleImport m_import;
     wxString m_file_path;
+    int m_channel_read = 0; // the "Channel" selection the current WAV words were read with
 };

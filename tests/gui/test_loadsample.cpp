@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -39,6 +40,15 @@ Bytes stereoWav(uint32_t frames)
         pcm.push_back(static_cast<int16_t>(i == frames / 2 ? 8000 : 0));
     }
     return wavFile(format, s16Frames(pcm));
+}
+
+// A WAV file whose words the reader refuses: 32-bit float.
+Bytes floatWav(uint16_t channels = 1)
+{
+    WavFormat format;
+    format.bits = 32;
+    format.channels = channels;
+    return wavFile(format, Bytes(64, 0));
 }
 
 Bytes soundFont()
@@ -122,6 +132,36 @@ protected:
     }
     std::string text(wxTextCtrl* field) const { return field->GetValue().ToStdString(); }
 
+    // Everything a load that fails must leave as it was, as one readable line.
+    std::string state() const
+    {
+        std::ostringstream out;
+        out << "enabled: channel " << dialog->m_channelBox->IsEnabled() << " sound " << dialog->m_soundCombo->IsEnabled()
+            << " root key " << dialog->m_rootKeyText->IsEnabled() << " import " << dialog->m_importButton->IsEnabled()
+            << " | path " << dialog->getFilePath().ToStdString() << " | sounds";
+        for (unsigned i = 0; i < dialog->m_soundCombo->GetCount(); ++i)
+            out << " " << dialog->m_soundCombo->GetString(i).ToStdString();
+        out << " @" << dialog->m_soundCombo->GetSelection() << " | points " << dialog->m_startPointSpin->GetValue()
+            << ".." << dialog->m_endPointSpin->GetValue() << " of " << dialog->m_endPointSpin->GetMax() << " | texts "
+            << text(dialog->m_sampleWordsText) << ", " << text(dialog->m_inputRateText) << ", "
+            << text(dialog->m_rootKeyText) << " | name " << dialog->getImport().getSampleName();
+        return out.str();
+    }
+    std::vector<uint16_t> words() const
+    {
+        const SampleImport& import = dialog->getImport();
+        return {import.getWords(), import.getWords() + import.getConvertedWords()};
+    }
+    // The messages of the error boxes shown so far.
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> messages;
+        for (const auto& question : dialogs.asked)
+            if (question.kind == "error")
+                messages.push_back(question.message);
+        return messages;
+    }
+
     SampleTestFolder folder{"loadsample"};
     Logger logger;
     LogCapture log{logger}; // keeps log lines out of the toolkit's message boxes
@@ -169,7 +209,7 @@ TEST_F(LoadSampleTest, LoadingAWavFileShowsItAtTheChosenRate)
     EXPECT_EQ(dialog->getImport().getTargetRate(), 15625u);
 }
 
-TEST_F(LoadSampleTest, OnlyTheFileNamesOwnExtensionDecidesWavOrSoundFont)
+TEST_F(LoadSampleTest, TheFilesContentDecidesWavOrSoundFontNeverItsFolder)
 {
     const Bytes wav = monoWavOfWords(toneWords(300, 800, 40.0), 31250);
     const Bytes sf2 = soundFont();
@@ -181,12 +221,41 @@ TEST_F(LoadSampleTest, OnlyTheFileNamesOwnExtensionDecidesWavOrSoundFont)
         {"CAPS.WAV", wav, true},
         {"folder.WAV/font.sf2", sf2, false},
         {"x.wav/inside.sf2", sf2, false},
+        {"x.wave", wav, true},
+        {"take.wav.bak", wav, true},
+        {"no-extension", wav, true},
+        {"font-in-disguise.wav", sf2, false},
+        {"wave-in-disguise.sf2", wav, true},
     };
     for (const auto& c : cases) {
         dialog->loadFile(wxString::FromUTF8(folder.write(c.name, c.bytes)));
         EXPECT_EQ(dialog->m_channelBox->IsEnabled(), c.wavMode) << c.name;
         EXPECT_EQ(dialog->m_soundCombo->IsEnabled(), !c.wavMode) << c.name;
         EXPECT_GT(dialog->getImport().getConvertedWords(), 0u) << c.name;
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(LoadSampleTest, AFileWhoseContentDoesNotTellGoesByItsExtension)
+{
+    // Each of these fails; the reader's reason shows which reader had it.
+    const Bytes junk(64, 'x');
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    } const cases[] = {
+        {"plain.wav", junk, "plain.wav is no wave file"},
+        {"PLAIN.WAV", junk, "PLAIN.WAV is no wave file"},
+        {"video.wav", riffFile("AVI ", Bytes(16, 0)), "video.wav holds no sample words"},
+        {"plain.sf2", junk, "plain.sf2 is no SoundFont file"},
+        {"take.wav.bak", junk, "take.wav.bak is no SoundFont file"},
+        {"no-extension", junk, "no-extension is no SoundFont file"},
+    };
+    for (const auto& c : cases) {
+        dialogs.asked.clear();
+        dialog->loadFile(wxString::FromUTF8(folder.write(c.name, c.bytes)));
+        EXPECT_EQ(errors(), std::vector<std::string>{std::string("Could not load sample file\n") + c.reason}) << c.name;
     }
 }
 
@@ -220,10 +289,81 @@ TEST_F(LoadSampleTest, ASoundFontListsItsSamplesWithRootKeys)
     EXPECT_EQ(text(dialog->m_rootKeyText), "") << "unpitched: no root key";
     EXPECT_EQ(dialog->getImport().getSampleName(), "Drum");
 
-    // A file that lists nothing empties the list and keeps the sample.
+    // A file that lists nothing is reported and keeps the list, the entry and the sample.
     dialog->loadFile(wxString::FromUTF8(folder.write("empty.sf2", sf2File({}, {}))));
-    EXPECT_EQ(dialog->m_soundCombo->GetCount(), 0u);
+    EXPECT_EQ(dialog->m_soundCombo->GetCount(), 2u);
+    EXPECT_EQ(dialog->m_soundCombo->GetSelection(), 1);
     EXPECT_EQ(dialog->getImport().getSampleName(), "Drum");
+    EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(LoadSampleTest, AFileThatYieldsNoSampleIsReportedOnceAndChangesNothing)
+{
+    const Bytes good = monoWavOfWords(toneWords(100, 800, 40.0), 31250);
+    constexpr std::size_t kHeaderBytes = 44; // RIFF, format and data chunk headers
+    struct Bad {
+        const char* file;
+        Bytes bytes;
+        const char* message;
+    } const bad[] = {
+        {"float.wav", floatWav(), "Could not load sample file\nfloat.wav has 32 bits per sample; only 8, 16 and 24 are read"},
+        {"cut.wav", Bytes(good.begin(), good.begin() + kHeaderBytes),
+         "Could not load sample file\ncut.wav ends inside its data: 0 of 100 frames read"},
+        {"nosamples.sf2", sf2File({}, {}), "Could not load sample file\nnosamples.sf2 lists no sample"},
+    };
+    // Nothing loaded yet, then a good WAV file, then a good SoundFont: after the bad files,
+    // Import still writes what was loaded before (or nothing) into a slot of its own.
+    struct Earlier {
+        const char* file;
+        Bytes bytes;
+        unsigned char slot;
+        uint32_t imported;
+    } const earlier[] = {
+        {nullptr, {}, 0, 0},
+        {"good.wav", good, 1, 100},
+        {"font.sf2", soundFont(), 2, 200},
+    };
+    choose(dialog->m_sampleRateBox, 1);
+    for (const auto& e : earlier) {
+        if (e.file)
+            dialog->loadFile(wxString::FromUTF8(folder.write(e.file, e.bytes)));
+        const std::string stateBefore = state();
+        const std::vector<uint16_t> wordsBefore = words();
+        for (const auto& b : bad) {
+            dialogs.asked.clear();
+            loadThroughButton(folder.write(b.file, b.bytes));
+            ASSERT_EQ(dialogs.asked.size(), 2u) << "the file chooser, then one box: " << b.file;
+            EXPECT_EQ(dialogs.asked[1].kind, "error");
+            EXPECT_EQ(dialogs.asked[1].caption, "Error");
+            EXPECT_EQ(dialogs.asked[1].message, b.message);
+            EXPECT_EQ(state(), stateBefore) << b.file;
+            EXPECT_EQ(words(), wordsBefore) << b.file;
+        }
+        whenModal([&] { click(dialog->m_importButton); });
+        dialog->show(e.slot);
+        if (e.file == nullptr) {
+            EXPECT_EQ(image.getSampleWords(e.slot), 0u) << "nothing loaded, nothing written";
+            continue;
+        }
+        EXPECT_EQ(image.getEndPoint(e.slot), e.imported) << e.file;
+        const uint16_t* stored = image.getSampleData(e.slot);
+        EXPECT_EQ(std::vector<uint16_t>(stored, stored + e.imported), wordsBefore) << e.file;
+    }
+}
+
+TEST_F(LoadSampleTest, AChannelRereadThatFailsKeepsTheWordsAndTheChannel)
+{
+    const std::string path = folder.write("stereo.wav", stereoWav(400));
+    choose(dialog->m_sampleRateBox, 1);
+    dialog->loadFile(wxString::FromUTF8(path));
+    const std::vector<uint16_t> before = words();
+    folder.write("stereo.wav", floatWav(2)); // replaced behind the dialog's back
+
+    choose(dialog->m_channelBox, 1);
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(dialog->m_channelBox->GetSelection(), 2) << "the channel the words were read with";
+    EXPECT_EQ(words(), before);
+    EXPECT_EQ(dialog->getFilePath(), wxString::FromUTF8(path));
 }
 
 TEST_F(LoadSampleTest, PointControlsSnapAndShowTheSelection)

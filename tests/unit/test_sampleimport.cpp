@@ -2,6 +2,7 @@
 #include "core/notenames.h"
 #include "core/sampleimport.h"
 #include "core/sampleimportconvert.h"
+#include "core/sampleimportfile.h"
 #include "core/sampleimportwords.h"
 #include "core/ziduz2000.h"
 #include "support/logcapture.h"
@@ -308,15 +309,21 @@ TEST_F(SampleImportTest, LengthsAreCutToTheSlotAndThenToTheImage)
 
 TEST_F(SampleImportTest, ImportWritesTheSelectionRateLoopAndSwitches)
 {
+    // The selection is words 100..1099; loop points are shifted by 100 and kept in 0..1000.
     struct Case {
         const char* what;
         Bytes smpl;
         bool release, reverse, backAndForth;
+        uint32_t loopStart, loopEnd;
     } const cases[] = {
-        {"forward", smplChunk(0, 300, 800), true, false, false},
-        {"back-and-forth", smplChunk(1, 300, 800), true, false, true},
-        {"reverse", smplChunk(2, 300, 800), true, true, false},
-        {"no loop", {}, false, false, false},
+        {"forward", smplChunk(0, 300, 800), true, false, false, 200, 700},
+        {"back-and-forth", smplChunk(1, 300, 800), true, false, true, 200, 700},
+        {"reverse", smplChunk(2, 300, 800), true, true, false, 200, 700},
+        {"no loop: the file's length, clamped to the words stored", {}, false, false, false, 0, 1000},
+        {"a loop before the selection", smplChunk(0, 20, 80), false, false, false, 0, 0},
+        {"a loop after the selection", smplChunk(2, 1150, 1190), false, false, false, 1000, 1000},
+        {"a loop the file gives backwards", smplChunk(0, 800, 300), false, false, false, 700, 200},
+        {"an empty loop", smplChunk(1, 500, 500), false, false, false, 400, 400},
     };
     const struct {
         uint32_t hz;
@@ -340,13 +347,8 @@ TEST_F(SampleImportTest, ImportWritesTheSelectionRateLoopAndSwitches)
             EXPECT_EQ(image.releaseLoopEnabled(5), c.release) << c.what;
             EXPECT_EQ(image.reverseEnabled(5), c.reverse) << c.what;
             EXPECT_EQ(image.bfLoopEnabled(5), c.backAndForth) << c.what;
-            if (c.release) {
-                EXPECT_EQ(image.getReleaseLoopStart(5), 200u) << "shifted by the start";
-                EXPECT_EQ(image.getReleaseLoopEnd(5), 700u);
-            } else {
-                EXPECT_EQ(image.getReleaseLoopStart(5), 0u);
-                EXPECT_EQ(image.getReleaseLoopEnd(5), 1000u) << "the file's length, clamped to the words stored";
-            }
+            EXPECT_EQ(image.getReleaseLoopStart(5), c.loopStart) << c.what;
+            EXPECT_EQ(image.getReleaseLoopEnd(5), c.loopEnd) << c.what;
         }
     }
     // The stored words are words 100..1099 of the converted sample, normalised again.
@@ -367,22 +369,82 @@ TEST_F(SampleImportTest, AnEmptySelectionOrAMissingSlotWritesNothing)
 
 // ---- Bad files -------------------------------------------------------------------------
 
-TEST_F(SampleImportTest, AFileThatCannotBeUsedChangesNothing)
+TEST_F(SampleImportTest, AFileThatCannotBeUsedChangesNothingAndSaysWhy)
 {
+    import.setTargetRate(31250);
+    Sf2Header one;
+    one.name = "One";
+    one.end = 100;
+    Sf2Header two = one;
+    two.name = "Two";
+    two.start = 100;
+    two.end = 200;
+    ASSERT_TRUE(import.loadSoundFont(dir.write("font.sf2", sf2File(pcmForWords(tone(200, 900, 30.0)), {one, two}))));
     loadWords(tone(400, 700), 31250, 31250);
     const std::vector<uint16_t> before = converted();
     const std::string name = import.getSampleName();
 
-    EXPECT_FALSE(import.loadWave((dir.path / "missing.wav").string(), Wave::CHANNEL_BOTH));
-    EXPECT_TRUE(import.loadWave(dir.write("junk.wav", Bytes{'n', 'o', 'p', 'e'}), Wave::CHANNEL_BOTH));
-    EXPECT_TRUE(import.loadWave(dir.write("nodata.wav", riffFile("WAVE", fmtChunk(WavFormat{}))), Wave::CHANNEL_BOTH));
-    EXPECT_FALSE(import.loadSoundFont(dir.write("empty.sf2", sf2File({}, {}))));
-    EXPECT_FALSE(import.loadSoundFont(dir.write("junk.sf2", Bytes(100, 0x55))));
-    EXPECT_TRUE(import.soundFontNames().empty());
+    WavFormat floats;
+    floats.bits = 32;
+    const Bytes good = monoWav(tone(100, 500), 31250);
+    constexpr std::size_t kHeaderBytes = 44; // RIFF, format and data chunk headers
+    struct Case {
+        const char* file;
+        bool written, soundFont;
+        Bytes bytes;
+        const char* reason;
+    } const cases[] = {
+        {"missing.wav", false, false, {}, "missing.wav cannot be opened"},
+        {"junk.wav", true, false, Bytes{'n', 'o', 'p', 'e'}, "junk.wav is no wave file"},
+        {"nodata.wav", true, false, riffFile("WAVE", fmtChunk(WavFormat{})), "nodata.wav holds no sample words"},
+        {"float.wav", true, false, wavFile(floats, Bytes(64, 0)),
+         "float.wav has 32 bits per sample; only 8, 16 and 24 are read"},
+        {"cutinheader.wav", true, false, Bytes(good.begin(), good.begin() + 30), "cutinheader.wav holds no sample words"},
+        {"cutbeforedata.wav", true, false, Bytes(good.begin(), good.begin() + kHeaderBytes),
+         "cutbeforedata.wav ends inside its data: 0 of 100 frames read"},
+        {"empty.sf2", true, true, sf2File({}, {}), "empty.sf2 lists no sample"},
+        {"junk.sf2", true, true, Bytes(100, 0x55), "junk.sf2 is no SoundFont file"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = c.written ? dir.write(c.file, c.bytes) : dir.file(c.file);
+        EXPECT_FALSE(c.soundFont ? import.loadSoundFont(path) : import.loadWave(path, Wave::CHANNEL_BOTH)) << c.file;
+        EXPECT_EQ(import.getLoadError(), c.reason);
+    }
 
     EXPECT_EQ(converted(), before);
     EXPECT_EQ(import.getSampleName(), name);
+    EXPECT_EQ(import.soundFontNames(), (std::vector<std::string>{"One", "Two"})) << "the list of the last good font";
+    EXPECT_TRUE(import.makeSoundFontActive(1));
     EXPECT_TRUE(log.contains("holds no sample words"));
+    EXPECT_TRUE(log.contains("has 32 bits per sample")) << "the reader's own line still reaches the log";
+
+    loadWords(tone(400, 700), 31250, 31250);
+    EXPECT_EQ(import.getLoadError(), "") << "a good load leaves no reason behind";
+}
+
+TEST(SampleImportFile, TheRiffFormTypeTellsTheReader)
+{
+    TempDir dir("karvenna-kind");
+    using Kind = SampleImportFile::Kind;
+    const Bytes wave = riffFile("WAVE", {});
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        Kind kind;
+    } const cases[] = {
+        {"WAVE", wave, Kind::Wave},
+        {"sfbk", riffFile("sfbk", {}), Kind::SoundFont},
+        {"another form type", riffFile("AVI ", {}), Kind::Unknown},
+        {"lower-case form type", riffFile("wave", {}), Kind::Unknown},
+        {"big-endian RIFX", Bytes{'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, Kind::Unknown},
+        {"cut inside the form type", Bytes(wave.begin(), wave.begin() + 11), Kind::Unknown},
+        {"empty", {}, Kind::Unknown},
+        {"not RIFF", Bytes(64, 'x'), Kind::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SampleImportFile::kindByContent(dir.write("file", c.bytes)), c.kind) << c.what;
+    EXPECT_EQ(SampleImportFile::kindByContent(dir.file("missing")), Kind::Unknown);
+    EXPECT_EQ(SampleImportFile::kindByContent(dir.path.string()), Kind::Unknown) << "a folder";
 }
 
 // ---- SoundFont samples -----------------------------------------------------------------
@@ -459,6 +521,13 @@ TEST_F(SampleImportTest, SoundFontLoopOutsideTheSampleImportsAsNoLoop)
         EXPECT_EQ(image.releaseLoopEnabled(0), expected[i] == Wave::LOOP_FORWARD) << i;
         EXPECT_LE(image.getReleaseLoopEnd(0), image.getEndPoint(0)) << i;
     }
+
+    // A selection that starts past the loop leaves it empty: no loop either.
+    ASSERT_TRUE(import.makeSoundFontActive(0));
+    ASSERT_EQ(import.moveStartPoint(95), 95u);
+    ASSERT_TRUE(import.importInto(image, 0));
+    EXPECT_EQ(image.getReleaseLoopStart(0), image.getReleaseLoopEnd(0));
+    EXPECT_FALSE(image.releaseLoopEnabled(0));
 }
 
 TEST_F(SampleImportTest, SoundFontEntriesAreTakenByTheirFullIndex)

@@ -74,7 +74,18 @@ void CfgDlg::fillFromSettings()
     selectIfPresent(m_audioDevice, m_audio->getAudioDeviceID());
     for (unsigned char size : kFontSizes)
         m_fontSize->Append(wxString::Format("%u", unsigned(size)));
-    m_fontSize->SetSelection(fontSizeEntry(m_frame != nullptr ? m_frame->getFontSize() : 8));
+    showFontEntry(fontSizeEntry(m_frame != nullptr ? m_frame->getFontSize() : 8));
+}
+
+// GTK reports a choice only when it changes the box's active row, so choosing the row
+// that is already active would store nothing and show no remark. The box therefore shows
+// the entry's text with no active row: every choice, the shown entry included, is a
+// change. The popup still opens at the shown entry.
+void CfgDlg::showFontEntry(int entry)
+{
+    m_fontSize->SetSelection(entry);
+    m_fontSize->SetSelection(wxNOT_FOUND);
+    m_fontSize->ChangeValue(m_fontSize->GetString(static_cast<unsigned>(entry)));
 }
 
 wxString CfgDlg::speedText(unsigned char divider)
@@ -100,8 +111,11 @@ void CfgDlg::updateGUI()
 void CfgDlg::OnFontSize(wxCommandEvent&)
 {
     int entry = m_fontSize->GetSelection();
-    if (entry >= 0 && entry < int(std::size(kFontSizes)) && m_frame != nullptr)
-        m_frame->setFontSize(kFontSizes[entry]);
+    if (entry >= 0 && entry < int(std::size(kFontSizes))) {
+        if (m_frame != nullptr)
+            m_frame->setFontSize(kFontSizes[entry]);
+        showFontEntry(entry);
+    }
     wxMessageBox("Please restart application to make settings active", "Remark", wxOK | wxCENTRE, this);
 }
 

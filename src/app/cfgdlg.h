@@ -21,7 +21,8 @@ class wxTextCtrl;
 class CfgDlg : public ConfigDlg
 {
 public:
-    // The font sizes offered, in list order; any other stored size shows as 8.
+    // The font sizes offered, in list order; any other stored size shows as 8. Choosing
+    // any entry, the one shown included, stores its size.
     static constexpr unsigned char kFontSizes[] = {4, 6, 8, 10, 12};
 
     CfgDlg(wxWindow* parent, wxWindowID id, MIDI* midi, Ziduz2000* image, Audio* audio, MyFrame* frame,
@@ -48,6 +49,8 @@ public:
 
 private:
     void fillFromSettings();
+    // Shows Font Size entry `entry` without making it the box's active row.
+    void showFontEntry(int entry);
     void OnFontSize(wxCommandEvent& event) override;
     void OnAudioDevice(wxCommandEvent& event) override;
     void OnInDevice(wxCommandEvent& event) override;

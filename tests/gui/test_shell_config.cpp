@@ -219,6 +219,11 @@ struct ShortBlockCase {
     std::size_t taken;      // leading bytes of the block taken from the file
 };
 
+void PrintTo(const ShortBlockCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ShortWaveGeneratorBlock : public ShellConfigTest, public ::testing::WithParamInterface<ShortBlockCase> {};
 
 // Everything before the cut comes from the file; a field the cut falls into keeps its

@@ -12,15 +12,19 @@
 #include "sound/soundparam.h"
 #include "sound/soundselection.h"
 
+#include <dlfcn.h>
 #include <regex>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/hyperlink.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/slider.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -88,7 +92,7 @@ TEST_F(ShellDialogsTest, ConfigurationDialogListsThePortsAndStoresChoices)
     EXPECT_EQ(dialog->getInDeviceBox()->GetString(0), "Loopback In");
     EXPECT_EQ(dialog->getOutDeviceBox()->GetString(0), "Loopback Out");
     EXPECT_EQ(dialog->getAudioDeviceBox()->GetString(0), "Fake Out");
-    EXPECT_EQ(dialog->getFontSizeBox()->GetStringSelection(), "8");
+    EXPECT_EQ(dialog->getFontSizeBox()->GetValue(), "8");
 
     midi->setInDeviceID(7);
     choose(dialog->getInDeviceBox(), 0);
@@ -235,7 +239,7 @@ TEST_F(ConfigDialogTest, OutOfRangeStoredValuesSelectNothingAndStay)
         EXPECT_EQ(d->getAudioDeviceBox()->GetSelection(), wxNOT_FOUND);
         EXPECT_EQ(d->getComPortBox()->GetSelection(), c.comEntry);
         EXPECT_EQ(d->getDividerSlider()->GetValue(), c.sliderValue);
-        EXPECT_EQ(d->getFontSizeBox()->GetStringSelection(), "8");
+        EXPECT_EQ(d->getFontSizeBox()->GetValue(), "8");
         EXPECT_EQ(d->getSpeedText()->GetValue(), CfgDlg::speedText(c.divider));
         EXPECT_EQ(midi->getInDeviceID(), c.device);
         EXPECT_EQ(midi->getOutDeviceID(), c.device);
@@ -246,6 +250,157 @@ TEST_F(ConfigDialogTest, OutOfRangeStoredValuesSelectNothingAndStay)
         dialog->Destroy();
         dialog = nullptr;
     }
+}
+
+// Answers every message box in the user's place and keeps its caption and text.
+class MessageBoxRecorder : public wxModalDialogHook
+{
+public:
+    MessageBoxRecorder() { Register(); }
+
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (box == nullptr)
+            return wxID_NONE;
+        shown.push_back(std::string((box->GetCaption() + "|" + box->GetMessage()).utf8_str()));
+        return wxID_OK;
+    }
+
+    std::vector<std::string> shown;
+};
+
+const std::string kRemark = "Remark|Please restart application to make settings active";
+
+// Makes entry `entry` the active row of a combo box the way GTK does when the user picks
+// a row in its popup. GTK reports the pick only when the active row changes, which a
+// synthetic wxEVT_COMBOBOX cannot show. The toolkit's GTK library is already loaded.
+void gtkPickRow(wxComboBox* box, int entry)
+{
+    using SetActive = void (*)(void*, int);
+    static const auto setActive = reinterpret_cast<SetActive>(dlsym(RTLD_DEFAULT, "gtk_combo_box_set_active"));
+    ASSERT_NE(setActive, nullptr);
+    setActive(box->GetHandle(), entry);
+}
+
+struct FontPickCase {
+    const char* name;
+    unsigned char storedSize;
+    const char* shown;
+};
+
+void PrintTo(const FontPickCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FontSizePick : public ConfigDialogTest, public ::testing::WithParamInterface<FontPickCase> {};
+
+TEST_P(FontSizePick, PickingTheShownEntryStoresItAndRemarksEveryTime)
+{
+    const FontPickCase& c = GetParam();
+    start();
+    MessageBoxRecorder boxes;
+    frame->setFontSize(c.storedSize);
+    wxComboBox* box = build()->getFontSizeBox();
+    EXPECT_EQ(box->GetValue(), c.shown);
+    EXPECT_EQ(int(frame->getFontSize()), int(c.storedSize)) << "nothing stored before a pick";
+
+    const int shownEntry = box->FindString(c.shown);
+    for (std::size_t time = 1; time <= 2; ++time) {
+        gtkPickRow(box, shownEntry);
+        EXPECT_EQ(int(frame->getFontSize()), wxAtoi(c.shown));
+        EXPECT_EQ(box->GetValue(), c.shown);
+        EXPECT_EQ(boxes.shown, std::vector<std::string>(time, kRemark));
+    }
+    gtkPickRow(box, 3);
+    EXPECT_EQ(int(frame->getFontSize()), 10);
+    EXPECT_EQ(box->GetValue(), "10");
+    EXPECT_EQ(boxes.shown.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontSizePick,
+                         ::testing::Values(FontPickCase{"nine_shows_eight", 9, "8"},
+                                           FontPickCase{"seven_shows_eight", 7, "8"},
+                                           FontPickCase{"eight", 8, "8"}, FontPickCase{"twelve", 12, "12"},
+                                           FontPickCase{"four", 4, "4"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same through the popup and the keyboard, as the user does it. One test rather than
+// a table: CTest runs tests as parallel processes on one display, and only one popup at a
+// time can hold the keyboard.
+class FontSizePopup : public ConfigDialogTest
+{
+protected:
+    void watchPopup(wxComboBox* box)
+    {
+        box->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& event) {
+            popupOpen = true;
+            event.Skip();
+        });
+        box->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& event) {
+            popupClosed = true;
+            event.Skip();
+        });
+    }
+
+    // Opens the popup and presses `keys` in it. Another program holding the mouse for a
+    // moment keeps the popup from opening, so it is tried again.
+    void answerPopup(wxComboBox* box, const std::vector<int>& keys)
+    {
+        popupOpen = popupClosed = false;
+        for (int attempt = 0; attempt < 5 && !popupOpen; ++attempt) {
+            box->Popup();
+            guitest::pumpUntil([this] { return popupOpen; }, 1000);
+        }
+        ASSERT_TRUE(popupOpen);
+        guitest::pump(50); // the menu takes the keyboard once it is mapped
+        wxUIActionSimulator user;
+        for (int key : keys) {
+            user.Char(key);
+            guitest::pump(20);
+        }
+        ASSERT_TRUE(guitest::pumpUntil([this] { return popupClosed; }));
+        guitest::pump(50); // the pick, if any, follows the closing
+    }
+
+    bool popupOpen = false;
+    bool popupClosed = false;
+};
+
+TEST_F(FontSizePopup, ReturnTakesTheShownEntryAgainAndEscapeTakesNothing)
+{
+    start();
+    MessageBoxRecorder boxes;
+    frame->setFontSize(9);
+    CfgDlg* d = build();
+    wxComboBox* box = d->getFontSizeBox();
+    watchPopup(box);
+    d->Show();
+    ASSERT_TRUE(guitest::pumpUntil([box] { return box->IsShownOnScreen(); }));
+
+    struct Step {
+        const char* what;
+        std::vector<int> keys;
+        int size;
+        const char* shown;
+        std::size_t remarks;
+    };
+    const Step steps[] = {
+        {"escape before any pick", {WXK_ESCAPE}, 9, "8", 0},
+        {"return takes the shown 8", {WXK_RETURN}, 8, "8", 1},
+        {"return takes 8 again", {WXK_RETURN}, 8, "8", 2},
+        {"down and return take 10", {WXK_DOWN, WXK_RETURN}, 10, "10", 3},
+        {"escape after a pick", {WXK_ESCAPE}, 10, "10", 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        answerPopup(box, step.keys);
+        EXPECT_EQ(int(frame->getFontSize()), step.size);
+        EXPECT_EQ(box->GetValue(), step.shown);
+        EXPECT_EQ(boxes.shown, std::vector<std::string>(step.remarks, kRemark));
+    }
+    d->Hide();
 }
 
 TEST_F(ConfigDialogTest, Screenshots)

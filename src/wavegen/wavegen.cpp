@@ -1,5 +1,6 @@
 #include "wavegen/wavegen.h"
 
+#include "core/notenames.h"
 #include "core/ziduz2000.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <wx/stattext.h>
 
 namespace {
-const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 wxString rateText(uint32_t rateIndex)
 {
@@ -66,9 +66,8 @@ void WaveGen::setSound(unsigned char slot)
 
 wxString WaveGen::getNote(unsigned char note)
 {
-    // The octave is divided with truncation toward zero: notes 13 to 35 all read octave 0.
-    int octave = (int(note) - 24) / 12;
-    return wxString::Format("%s%d", kNoteNames[note % 12], octave);
+    // The same names as every other page shows (13 is "C#-1", not "C#0").
+    return wxString(NoteNames::getNote(note));
 }
 
 void WaveGen::updateGUI()

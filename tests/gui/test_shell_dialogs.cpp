@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontSizePick,
 // The same through the popup and the keyboard, as the user does it. One test rather than
 // a table: CTest runs tests as parallel processes on one display, and only one popup at a
 // time can hold the keyboard.
-class FontSizePopup : public ConfigDialogTest
+class FontSizePopupRealInput : public ConfigDialogTest
 {
 protected:
     void watchPopup(wxComboBox* box)
@@ -368,7 +368,7 @@ protected:
     bool popupClosed = false;
 };
 
-TEST_F(FontSizePopup, ReturnTakesTheShownEntryAgainAndEscapeTakesNothing)
+TEST_F(FontSizePopupRealInput, ReturnTakesTheShownEntryAgainAndEscapeTakesNothing)
 {
     start();
     MessageBoxRecorder boxes;

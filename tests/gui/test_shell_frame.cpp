@@ -4,6 +4,7 @@
 
 #include "app/mainmenu.h"
 #include "core/midi.h"
+#include "core/notenames.h"
 #include "core/ziduz2000.h"
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
@@ -528,6 +529,15 @@ TEST_F(ShellFrameTest, CloseBoxQuitsAndSavesTheSettingsOnce)
     std::vector<unsigned char> saved = readConfig();
     ASSERT_EQ(saved.size(), ConfigFile::kSize);
     EXPECT_EQ(saved[2926], 0) << "the settings of the first close";
+}
+
+// The wave generator names notes as every other page does (octaves rounded down).
+TEST(WaveGenNotes, AreTheProgramsOneNoteNames)
+{
+    for (int note = 0; note < 256; ++note)
+        EXPECT_EQ(WaveGen::getNote(static_cast<unsigned char>(note)).ToStdString(),
+                  NoteNames::getNote(static_cast<unsigned char>(note)));
+    EXPECT_EQ(WaveGen::getNote(13), "C#-1");
 }
 
 TEST_F(ShellFrameTest, ScreenshotOfTheMainWindow)

@@ -409,6 +409,10 @@ private:
     void waitOutRecordGap();
     void pause(long ms);
     void logSeparator();
+    // A run of items (or the last stage) begins at item 0 with a fresh timeout. Some runs
+    // go on with the retries the previous stage used; the others start a new budget.
+    enum class Retries { Fresh, Carried };
+    void beginRun(uint16_t firstState, Retries retries);
     // One record of a run of `count` is done: the next one, or the stage after the run.
     void nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState);
 

@@ -474,11 +474,8 @@ void Ziduz2000::runRememberedJob(uint32_t job, unsigned char item)
 {
     m_transfer_job_u32 = job;
     m_last_job_u32 = job;
-    m_job_state_u16 = 0;
     m_item_u8 = item;
-    m_loop_index_u8 = 0;
-    m_retry_u8 = 0;
-    m_timeout_clock.Start();
+    beginRun(0, Retries::Fresh);
 }
 
 void Ziduz2000::waitOutRecordGap()
@@ -489,6 +486,15 @@ void Ziduz2000::waitOutRecordGap()
 }
 
 // One record of a run of `count` has arrived: the next one, or the stage after the run.
+void Ziduz2000::beginRun(uint16_t firstState, Retries retries)
+{
+    m_loop_index_u8 = 0;
+    if (retries == Retries::Fresh)
+        m_retry_u8 = 0;
+    m_timeout_clock.Start();
+    m_job_state_u16 = firstState;
+}
+
 void Ziduz2000::nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState)
 {
     ++m_loop_index_u8;

@@ -157,10 +157,7 @@ void Ziduz2000::handleTransferParameter2PC()
             nextRecord(kPresets, kSelectPreset, kMapsBegin);
         return;
     case kMapsBegin:
-        m_loop_index_u8 = 0;
-        m_retry_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kFetchMap;
+        beginRun(kFetchMap, Retries::Fresh);
         return;
     case kFetchMap:
         showProgress(percentOf(i, kMaps), "Receiving map #%d", i + 1u);
@@ -172,9 +169,7 @@ void Ziduz2000::handleTransferParameter2PC()
             nextRecord(kMaps, kFetchMap, kSoundsBegin);
         return;
     case kSoundsBegin:
-        m_loop_index_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kFetchSound;
+        beginRun(kFetchSound, Retries::Carried);
         return;
     case kFetchSound:
         showProgress(percentOf(i, kSounds), "Receiving sound parameter #%d", i + 1u);
@@ -188,10 +183,7 @@ void Ziduz2000::handleTransferParameter2PC()
         }
         return;
     case kSelectionBegin:
-        m_loop_index_u8 = 0;
-        m_retry_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kSelectFirstPreset;
+        beginRun(kSelectFirstPreset, Retries::Fresh);
         return;
     case kSelectFirstPreset:
         sendGenericDumpRequest(kPresetSelection, kSelectOnly);

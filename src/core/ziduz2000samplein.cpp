@@ -95,10 +95,7 @@ void Ziduz2000::handleTransfer2PC()
             nextRecord(kPresets, kSelectPreset, kMapsBegin);
         return;
     case kMapsBegin:
-        m_loop_index_u8 = 0;
-        m_retry_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kFetchMap;
+        beginRun(kFetchMap, Retries::Fresh);
         return;
     case kFetchMap:
         logSeparator();
@@ -113,9 +110,7 @@ void Ziduz2000::handleTransfer2PC()
             nextRecord(kMaps, kFetchMap, kSoundsBegin);
         return;
     case kSoundsBegin:
-        m_loop_index_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kFetchSound;
+        beginRun(kFetchSound, Retries::Carried);
         return;
     case kFetchSound:
         logSeparator();
@@ -154,10 +149,7 @@ void Ziduz2000::handleTransfer2PC()
         receiveDataPackets();
         return;
     case kPresetOneBegin:
-        m_loop_index_u8 = 0;
-        m_retry_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kSelectPresetOne;
+        beginRun(kSelectPresetOne, Retries::Fresh);
         return;
     case kSelectPresetOne:
         sendGenericDumpRequest(kPresetSelection, kSelectOnly); // the instrument selects preset 1
@@ -258,10 +250,7 @@ void Ziduz2000::handleTransferSound2PC()
         receiveDataPackets();
         return;
     case kWindUp:
-        m_loop_index_u8 = 0;
-        m_retry_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kFinish;
+        beginRun(kFinish, Retries::Fresh);
         return;
     case kFinish:
         finishSampleJob();

@@ -111,9 +111,7 @@ void Ziduz2000::handleTransfer2Prophet()
         }
         return;
     case kWindUp:
-        m_loop_index_u8 = 0;
-        m_timeout_clock.Start();
-        m_job_state_u16 = kFinish;
+        beginRun(kFinish, Retries::Carried);
         return;
     case kFinish:
         finishSampleJob();

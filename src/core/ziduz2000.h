@@ -407,6 +407,8 @@ private:
     void startOtherRecord(uint32_t job, unsigned char item);
     void runRememberedJob(uint32_t job, unsigned char item);
     void waitOutRecordGap();
+    // Sends a parameter record and restarts the clock `waitOutRecordGap` reads.
+    void sendRecordDump(const unsigned char* bytes, unsigned char length);
     void pause(long ms);
     void logSeparator();
     // A run of items (or the last stage) begins at item 0 with a fresh timeout. Some runs

@@ -485,7 +485,6 @@ void Ziduz2000::waitOutRecordGap()
         pause(kGapAfterRecordMs - sinceRecord);
 }
 
-// One record of a run of `count` has arrived: the next one, or the stage after the run.
 void Ziduz2000::beginRun(uint16_t firstState, Retries retries)
 {
     m_loop_index_u8 = 0;
@@ -495,6 +494,7 @@ void Ziduz2000::beginRun(uint16_t firstState, Retries retries)
     m_job_state_u16 = firstState;
 }
 
+// One record of a run of `count` has arrived: the next one, or the stage after the run.
 void Ziduz2000::nextRecord(unsigned count, uint16_t nextItemState, uint16_t afterLastState)
 {
     ++m_loop_index_u8;

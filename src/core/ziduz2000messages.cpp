@@ -182,6 +182,14 @@ void Ziduz2000::logSoundPoints(unsigned char sound)
     m_logger->log("   samstat: 0x%.2x", m_sound_ast[sound].sample_status);
 }
 
+// Every record sent restarts the clock that keeps the next record's first message at a
+// distance (see the remembered edits).
+void Ziduz2000::sendRecordDump(const unsigned char* bytes, unsigned char length)
+{
+    sendMIDIPacket(bytes, length);
+    m_record_sent_clock.Start();
+}
+
 void Ziduz2000::sendSoundParamDump(unsigned char sound)
 {
     resetRx();
@@ -199,7 +207,7 @@ void Ziduz2000::sendSoundParamDump(unsigned char sound)
     if (record.sample_status & SoundRecord::kReleaseLoopOn)
         m_logger->log("   release loop activated");
     const RecordDump dump(kSoundNumberBase + sound, m_soundparam_au8[sound], kSoundParamBytes);
-    sendMIDIPacket(dump.bytes, dump.length);
+    sendRecordDump(dump.bytes, dump.length);
 }
 
 void Ziduz2000::sendPresetParamDump(unsigned char preset)
@@ -211,7 +219,7 @@ void Ziduz2000::sendPresetParamDump(unsigned char preset)
     }
     m_logger->log("sendPresetParamDump(%d)", preset);
     const RecordDump dump(kPresetNumberBase + preset, m_presetparam_au8[preset], kPresetParamBytes);
-    sendMIDIPacket(dump.bytes, dump.length);
+    sendRecordDump(dump.bytes, dump.length);
 }
 
 void Ziduz2000::sendMapParamDump(unsigned char map)
@@ -223,7 +231,7 @@ void Ziduz2000::sendMapParamDump(unsigned char map)
     }
     m_logger->log("sendMapParamDump(%d)", map);
     const RecordDump dump(kMapNumberBase + map, m_mapparam_au8[map], kMapParamBytes);
-    sendMIDIPacket(dump.bytes, dump.length);
+    sendRecordDump(dump.bytes, dump.length);
 }
 
 void Ziduz2000::sendDeleteMemory(unsigned char x)

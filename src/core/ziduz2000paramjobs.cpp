@@ -54,7 +54,6 @@ void Ziduz2000::stepSingleRecordSend(const SingleRecordKind& kind)
     case kSendRecord:
         pause(kind.pauseBeforeSend);
         (this->*kind.send)(x);
-        m_record_sent_clock.Start();
         pause(kind.pauseAfterSend);
         m_job_state_u16 = kEndOrRepeat;
         return;
@@ -348,7 +347,6 @@ void Ziduz2000::sendSoundRecord()
 {
     m_logger->log("Send sound parameters");
     sendSoundParamDump(m_loop_index_u8);
-    m_record_sent_clock.Start();
 }
 
 void Ziduz2000::requestMapToSend(uint16_t awaitState)
@@ -367,7 +365,6 @@ void Ziduz2000::requestMapToSend(uint16_t awaitState)
 void Ziduz2000::sendMapAndMoveOn(long pauseAfterMs, uint16_t nextSoundState, uint16_t firstPresetState)
 {
     sendMapParamDump(m_loop_index_u8);
-    m_record_sent_clock.Start();
     pause(pauseAfterMs);
     ++m_loop_index_u8;
     m_retry_u8 = 0;
@@ -395,7 +392,6 @@ void Ziduz2000::requestPresetToSend(uint16_t awaitState)
 void Ziduz2000::sendPresetAndMoveOn(long pauseAfterMs, uint16_t nextPresetState, uint16_t afterLastState)
 {
     sendPresetParamDump(m_loop_index_u8);
-    m_record_sent_clock.Start();
     pause(pauseAfterMs);
     m_retry_u8 = 0;
     ++m_loop_index_u8;

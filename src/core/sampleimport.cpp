@@ -27,35 +27,6 @@ bool hasWords(const SoundFontSample& sample)
     return sample.getLength() > 0 && sample.getSampleData() != nullptr;
 }
 
-// Hands the WAV reader's log lines on and keeps the last one, which says what is wrong
-// with the file.
-class ReaderLog
-{
-public:
-    explicit ReaderLog(Logger& target)
-    {
-        m_relay.setSink([this, &target](const char* line) {
-            m_last = line;
-            target.log("%s", line);
-        });
-    }
-    Logger* logger() { return &m_relay; }
-
-    // The reader's last line with the path shortened to the file name, or empty when it
-    // said nothing.
-    std::string problem(const std::string& path) const
-    {
-        const std::string prefix = "Wave::load(" + path + ") ";
-        if (m_last.compare(0, prefix.size(), prefix) == 0)
-            return SampleImport::fileNameOf(path) + " " + m_last.substr(prefix.size());
-        return m_last;
-    }
-
-private:
-    Logger m_relay;
-    std::string m_last;
-};
-
 } // namespace
 
 SampleImport::SampleImport(Logger* logger)
@@ -95,16 +66,15 @@ bool SampleImport::refuseLoad(const std::string& reason)
 bool SampleImport::loadWave(const std::string& path, Wave::channel_mode_te channel)
 {
     m_load_error.clear();
-    ReaderLog readerLog(*m_logger);
-    Wave reader(readerLog.logger());
+    Wave reader(m_logger);
     if (!reader.load(path.c_str(), channel)) {
         m_logger->log("Import: %s cannot be opened; the sample stays as it was", path.c_str());
         return refuseLoad(fileNameOf(path) + " cannot be opened");
     }
     if (reader.getSampleWords() == 0 || reader.getSampleData() == nullptr) {
         m_logger->log("Import: %s holds no sample words; the sample stays as it was", path.c_str());
-        const std::string problem = readerLog.problem(path);
-        return refuseLoad(problem.empty() ? fileNameOf(path) + " holds no sample words" : problem);
+        const std::string& problem = reader.getLoadProblem();
+        return refuseLoad(fileNameOf(path) + " " + (problem.empty() ? "holds no sample words" : problem));
     }
     m_sample_name = fileNameOf(path);
     m_root_key_u8 = kNoRootKey;

@@ -184,10 +184,14 @@ public:
         return result;
     }
 
+    // What was found wrong with the file last; empty when nothing was.
+    const std::string& problem() const { return m_problem; }
+
 private:
     // One line naming the file and what is wrong with it.
     void logProblem(const std::string& problem)
     {
+        m_problem = problem;
         if (m_logger)
             m_logger->log("Wave::load(%s) %s", m_name.c_str(), problem.c_str());
     }
@@ -305,6 +309,7 @@ private:
     ByteSource& m_source;
     Logger* m_logger;
     std::string m_name;
+    std::string m_problem;
     Wave::channel_mode_te m_mode;
 };
 
@@ -421,7 +426,9 @@ void Wave::loadFromMemory(const uint8_t* data, std::size_t size, channel_mode_te
 void Wave::readFrom(ByteSource& source, const char* name, channel_mode_te mode)
 {
     // Parsed into a temporary first; the object takes the result in one step.
-    ReadResult result = WaveParser(source, m_logger, name, mode).parse();
+    WaveParser parser(source, m_logger, name, mode);
+    ReadResult result = parser.parse();
+    m_loadProblem = parser.problem();
     if (result.words.empty())
         result.words.assign(kSpareWords, 2048); // even no words come with their spare ones
     m_words = std::move(result.words);

@@ -58,6 +58,9 @@ public:
     // Reader: false only when the file cannot be opened (the object is then unchanged);
     // true otherwise, also when the file turns out to hold no words.
     bool load(const char* path, channel_mode_te mode);
+    // Reader: what the last read found wrong with the file ("has 32 bits per sample; …"),
+    // as its log line says it after the file's name; empty when nothing was wrong.
+    const std::string& getLoadProblem() const { return m_loadProblem; }
     // Reader over bytes already in memory; `name` stands for the path in log lines.
     void loadFromMemory(const uint8_t* data, std::size_t size, channel_mode_te mode, const char* name);
 
@@ -82,4 +85,5 @@ private:
     uint32_t m_loopEnd = 0;
     loop_mode_te m_loopMode = LOOP_NONE;
     std::string m_saveError;
+    std::string m_loadProblem;
 };

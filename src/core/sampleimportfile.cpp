@@ -1,32 +1,21 @@
 #include "core/sampleimportfile.h"
 
-#include <cstdio>
+#include "core/bytesource.h"
+
 #include <cstring>
-#include <memory>
 
 namespace SampleImportFile {
-namespace {
 
-// "RIFF", the 32-bit size of what follows, the 4-byte form type.
-constexpr std::size_t kRiffHeaderBytes = 12;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-} // namespace
-
+// A RIFF file starts "RIFF", the 32-bit size of what follows, then its 4-byte form type.
 Kind kindByContent(const std::string& path)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    unsigned char header[kRiffHeaderBytes];
-    if (!file || std::fread(header, 1, sizeof header, file.get()) != sizeof header)
+    FileByteSource file;
+    char id[4];
+    if (!file.open(path.c_str()) || !file.readId(0, id) || std::memcmp(id, "RIFF", 4) != 0 || !file.readId(8, id))
         return Kind::Unknown;
-    if (std::memcmp(header, "RIFF", 4) != 0)
-        return Kind::Unknown;
-    if (std::memcmp(header + 8, "WAVE", 4) == 0)
+    if (std::memcmp(id, "WAVE", 4) == 0)
         return Kind::Wave;
-    if (std::memcmp(header + 8, "sfbk", 4) == 0)
+    if (std::memcmp(id, "sfbk", 4) == 0)
         return Kind::SoundFont;
     return Kind::Unknown;
 }

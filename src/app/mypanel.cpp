@@ -217,11 +217,10 @@ void MyPanel::OnMainNotebookChanged(wxBookCtrlEvent&)
         m_image->sendSelectRequest();
 }
 
-bool MyPanel::ShouldScrollToChildOnFocus(wxWindow* child)
+bool MyPanel::ShouldScrollToChildOnFocus(wxWindow*)
 {
     // The panel's one child is the notebook: following the focus into a page scrolls the
     // tabs out of sight (the toolkit measures a nested control against the wrong parent).
-    (void)child;
     return false;
 }
 

@@ -9,10 +9,10 @@
 #include "core/loopbackmidibackend.h"
 #include "core/midi.h"
 #include "core/ziduz2000.h"
+#include "fuzzcheck.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -32,12 +32,6 @@ struct Target {
         image = std::make_unique<Ziduz2000>(midi.get(), nullptr, &logger);
     }
 };
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void checkAnswers(LoopbackMidiBackend& wire)
 {

@@ -1,17 +1,9 @@
 // Feeds arbitrary bytes to the SoundFont reader: it must stay inside the input, list only
 // 12-bit words, and never hold more words than its budget allows for the input's size.
 #include "core/soundfont.h"
+#include "fuzzcheck.h"
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

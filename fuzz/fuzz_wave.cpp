@@ -3,17 +3,9 @@
 // and the writer's file must read back to the same words.
 #include "core/logger.h"
 #include "core/wave.h"
+#include "fuzzcheck.h"
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,10 +2,10 @@
 // Answers for the sample pages' modal questions, and small files the tests import.
 #include "samples/sampledialogs.h"
 #include "support/riffbuilder.h"
+#include "support/tempdir.h"
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -79,8 +79,7 @@ struct SampleTestFolder {
     {
         const std::filesystem::path file = path / name;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        writeFileBytes(file, bytes);
         return file.string();
     }
 };

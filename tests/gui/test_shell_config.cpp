@@ -205,8 +205,7 @@ TEST_F(ShellConfigTest, StartThenQuitWritesTheFileUnderXdgConfigHome)
     start();
     closeByCloseBox();
 
-    std::ifstream in(xdg / "karvenna" / ConfigFile::kFileName, std::ios::binary);
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes = readFileBytes(xdg / "karvenna" / ConfigFile::kFileName);
     ASSERT_EQ(bytes.size(), 2930u);
     const std::vector<unsigned char> start = {8, 0, 0, 1, 1, 1, 16};
     EXPECT_TRUE(std::equal(start.begin(), start.end(), bytes.begin()));

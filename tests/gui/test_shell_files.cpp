@@ -34,18 +34,6 @@ struct ScriptedChooser : FileChooser {
     bool allowReplace = true;
 };
 
-std::vector<unsigned char> fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 class ShellFilesTest : public ShellTest
 {
 protected:
@@ -54,20 +42,6 @@ protected:
         ShellOptions options;
         options.seams.fileChooser = &chooser;
         return startWith(options);
-    }
-
-    MyFrame* startWith(ShellOptions options)
-    {
-        options.seams.makeMidiBackend = [] { return std::make_unique<LoopbackMidiBackend>(); };
-        options.seams.makeAudioHost = [] { return std::make_unique<FakeAudioHost>(); };
-        options.seams.notifier = &notifier;
-        options.seams.progress = &progress;
-        options.seams.configPath = configPath;
-        frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765), MyFrame::kStyle,
-                            "frame", options);
-        frame->Show();
-        guitest::pump(50);
-        return frame.get();
     }
 
     // A data file whose sound 3 holds a sample, so that a load is visible in the image.
@@ -86,7 +60,7 @@ protected:
     {
         std::filesystem::path path = folder / "snapshot.bin";
         EXPECT_TRUE(panel()->getImage()->save(path.string().c_str()));
-        std::vector<unsigned char> bytes = fileBytes(path);
+        std::vector<unsigned char> bytes = readFileBytes(path);
         std::filesystem::remove(path);
         return bytes;
     }
@@ -108,7 +82,7 @@ TEST_F(ShellFilesTest, SaveLoadAndDiscardTitleTheWindow)
 
     chooseAndSend(folder / "song", ID_SAVE);
     EXPECT_EQ(frame->GetTitle(), "Karvenna - song");
-    EXPECT_EQ(fileBytes(folder / "song.p2k"), loaded);
+    EXPECT_EQ(readFileBytes(folder / "song.p2k"), loaded);
     EXPECT_FALSE(std::filesystem::exists(folder / "song"));
 
     sendMenuCommand(ID_DISCARD);
@@ -161,7 +135,7 @@ TEST_P(ReplaceQuestion, IsAskedOnceAboutTheWrittenName)
     panel()->load(writeDataFile("source.p2k").string().c_str());
     frame->SetTitle("Karvenna - before");
     const std::vector<unsigned char> old = {1, 2, 3};
-    writeBytes(folder / c.existing, old);
+    writeFileBytes(folder / c.existing, old);
     chooser.allowReplace = c.allow;
 
     chooseAndSend(folder / c.chosen, ID_SAVE);
@@ -169,10 +143,10 @@ TEST_P(ReplaceQuestion, IsAskedOnceAboutTheWrittenName)
     EXPECT_EQ(chooser.replaceQuestions[0], (folder / c.existing).string());
     EXPECT_TRUE(notifier.boxes.empty());
     if (c.allow) {
-        EXPECT_EQ(fileBytes(folder / c.existing), imageBytes());
+        EXPECT_EQ(readFileBytes(folder / c.existing), imageBytes());
         EXPECT_EQ(frame->GetTitle(), std::string("Karvenna - ") + c.chosen);
     } else {
-        EXPECT_EQ(fileBytes(folder / c.existing), old);
+        EXPECT_EQ(readFileBytes(folder / c.existing), old);
         EXPECT_EQ(frame->GetTitle(), "Karvenna - before");
     }
 }
@@ -191,7 +165,7 @@ TEST_F(ShellFilesTest, AFailedSaveReportsOnceAndKeepsTheTitleAndTheOldFile)
     startWithChooser();
     panel()->load(writeDataFile("source.p2k").string().c_str());
     const std::vector<unsigned char> old = {1, 2, 3};
-    writeBytes(folder / "song.p2k", old);
+    writeFileBytes(folder / "song.p2k", old);
     struct Case {
         const char* name;
         std::filesystem::path chosen;
@@ -210,7 +184,7 @@ TEST_F(ShellFilesTest, AFailedSaveReportsOnceAndKeepsTheTitleAndTheOldFile)
         EXPECT_EQ(notifier.boxes[0].caption, "Error");
         EXPECT_EQ(notifier.boxes[0].message, "Could not save Data File");
         EXPECT_EQ(frame->GetTitle(), "Karvenna - before");
-        EXPECT_EQ(fileBytes(folder / "song.p2k"), old);
+        EXPECT_EQ(readFileBytes(folder / "song.p2k"), old);
     }
 }
 
@@ -230,7 +204,7 @@ TEST_P(BadDataFile, LeavesImageAndTitleUnchanged)
     frame->SetTitle("Karvenna - good");
     std::vector<unsigned char> before = imageBytes();
     std::filesystem::path bad = folder / "bad.p2k";
-    writeBytes(bad, GetParam().damage(fileBytes(folder / "good.p2k")));
+    writeFileBytes(bad, GetParam().damage(readFileBytes(folder / "good.p2k")));
 
     chooseAndSend(bad, ID_LOAD);
     ASSERT_EQ(notifier.boxes.size(), 1u);

@@ -10,11 +10,10 @@
 #include "core/progressview.h"
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
+#include "support/tempdir.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <unistd.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -63,19 +62,14 @@ protected:
     {
         ShellOptions options;
         options.dataFile = dataFile;
-        options.seams.makeMidiBackend = [this] {
-            auto backend = std::make_unique<LoopbackMidiBackend>();
-            wire = backend.get();
-            return backend;
-        };
-        options.seams.makeAudioHost = [] {
-            auto host = std::make_unique<FakeAudioHost>();
-            host->devices = {{"Fake Out", 2, 0.01}};
-            return host;
-        };
-        options.seams.notifier = &notifier;
-        options.seams.progress = &progress;
-        options.seams.configPath = configPath;
+        return startWith(options);
+    }
+
+    // Opens the main window with the caller's options; every seam the caller left empty
+    // gets the fixture's fake.
+    MyFrame* startWith(ShellOptions options)
+    {
+        fillEmptySeams(options.seams);
         frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765), MyFrame::kStyle,
                             "frame", options);
         frame->Show();
@@ -86,21 +80,40 @@ protected:
     void writeConfig(const std::vector<unsigned char>& bytes)
     {
         std::filesystem::create_directories(std::filesystem::path(configPath).parent_path());
-        std::ofstream out(configPath, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        writeFileBytes(configPath, bytes);
     }
 
-    std::vector<unsigned char> readConfig() const
-    {
-        std::ifstream in(configPath, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<unsigned char> readConfig() const { return readFileBytes(configPath); }
 
     // Closes the window the way its close box does and lets the toolkit destroy it.
     void closeByCloseBox()
     {
         frame->Close(false);
         guitest::pump(50);
+    }
+
+    // The loopback MIDI wire (kept in `wire`), an audio host with one stereo device, the
+    // recording notifier, the silent progress view and the test's settings file.
+    void fillEmptySeams(ShellSeams& seams)
+    {
+        if (!seams.makeMidiBackend)
+            seams.makeMidiBackend = [this] {
+                auto backend = std::make_unique<LoopbackMidiBackend>();
+                wire = backend.get();
+                return backend;
+            };
+        if (!seams.makeAudioHost)
+            seams.makeAudioHost = [] {
+                auto host = std::make_unique<FakeAudioHost>();
+                host->devices = {{"Fake Out", 2, 0.01}};
+                return host;
+            };
+        if (!seams.notifier)
+            seams.notifier = &notifier;
+        if (!seams.progress)
+            seams.progress = &progress;
+        if (seams.configPath.empty())
+            seams.configPath = configPath;
     }
 
     MyPanel* panel() const { return frame->getPanel(); }

@@ -2,6 +2,7 @@
 #include "core/audio.h"
 #include "core/logger.h"
 #include "support/logcapture.h"
+#include "support/tempdir.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,15 +22,9 @@ namespace {
 
 const char* const kCaptureDevice = "karvenna_capture";
 
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::vector<float> readFloats(const fs::path& path)
 {
-    const std::string bytes = readText(path);
+    const std::string bytes = readFileText(path);
     std::vector<float> floats(bytes.size() / sizeof(float));
     std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
     return floats;
@@ -69,7 +63,7 @@ protected:
         s_dir = fs::temp_directory_path() / ("karvenna_alsa_" + std::to_string(getpid()));
         fs::remove_all(s_dir);
         fs::create_directories(s_dir);
-        std::string config = readText(fs::path(KARVENNA_SOURCE_DIR) / "tests/integration/alsa/asoundrc.in");
+        std::string config = readFileText(fs::path(KARVENNA_SOURCE_DIR) / "tests/integration/alsa/asoundrc.in");
         const std::string placeholder = "@CAPTURE_DIR@";
         config.replace(config.find(placeholder), placeholder.size(), s_dir.string());
         std::ofstream(s_dir / ".asoundrc") << config;

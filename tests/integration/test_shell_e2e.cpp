@@ -16,13 +16,13 @@
 #include "support/scenario.h"
 #include "support/scopedenv.h"
 #include "support/siminstrument.h"
+#include "support/tempdir.h"
 #include "wavegen/wavegensettings.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -155,11 +155,7 @@ TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJac
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string configPath = (folder / ConfigFile::kFileName).string();
-    {
-        std::vector<unsigned char> settings = settingsFor(inPort, outPort);
-        std::ofstream out(configPath, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(settings.data()), std::streamsize(settings.size()));
-    }
+    writeFileBytes(configPath, settingsFor(inPort, outPort));
 
     RecordingNotifier notifier; // a box would stop the test; the program's progress dialog is real
     ShellOptions options;

@@ -1,7 +1,5 @@
 #pragma once
-// A folder of the test's own under the system's temporary folder, removed with everything
-// in it when the test ends. mkdtemp makes the name unique, so the same test running in
-// several build folders at once never shares a folder.
+// Whole files written and read in one call, and a folder of the test's own to put them in.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,32 @@
 #include <string>
 #include <vector>
 
+// Writes `bytes` (a container of one-byte elements: vector, string, array) to `path`,
+// replacing any file there.
+template <typename Bytes>
+void writeFileBytes(const std::filesystem::path& path, const Bytes& bytes)
+{
+    static_assert(sizeof(*bytes.data()) == 1, "writeFileBytes writes one-byte elements");
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The whole contents of a file; empty when it cannot be read.
+inline std::vector<uint8_t> readFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::string readFileText(const std::filesystem::path& path)
+{
+    const std::vector<uint8_t> bytes = readFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A folder of the test's own under the system's temporary folder, removed with everything
+// in it when the test ends. mkdtemp makes the name unique, so the same test running in
+// several build folders at once never shares a folder.
 class TempDir
 {
 public:
@@ -36,8 +60,7 @@ public:
     std::string write(const std::string& name, const Bytes& bytes) const
     {
         const std::string target = file(name);
-        std::ofstream out(target, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        writeFileBytes(target, bytes);
         return target;
     }
 
@@ -49,16 +72,3 @@ public:
 
     std::filesystem::path path;
 };
-
-// The whole contents of a file; empty when it cannot be read.
-inline std::vector<uint8_t> readFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline std::string readFileText(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = readFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}

@@ -3,14 +3,13 @@
 #include "core/logger.h"
 #include "support/fakeaudiohost.h"
 #include "support/logcapture.h"
+#include "support/tempdir.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -438,8 +437,7 @@ TEST(AudioConfig, SavesThroughAnAtomicWriter)
         ASSERT_TRUE(rig.audio->saveConfig(writer));
         ASSERT_TRUE(writer.commit());
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFileText(path);
     EXPECT_EQ(bytes, std::string("\x02\x01\x00\x00", 4));
     std::filesystem::remove(path);
 }

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -25,17 +24,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr std::size_t kRecordsEnd = 4269;
 constexpr std::size_t kNamesBytes = 4080;
-
-Bytes readFileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 uint32_t u32At(const Bytes& b, std::size_t at)
 {
@@ -280,7 +268,7 @@ TEST_P(MalformedDataFile, IsRejectedAndTheImageStaysAsItWas)
     EXPECT_TRUE(log.contains("load rejected: ")) << (log.lines.empty() ? "" : log.lines.back());
 
     // The same through a file on disk.
-    writeFile(dir.path / "bad.p2k", file);
+    writeFileBytes(dir.path / "bad.p2k", file);
     EXPECT_FALSE(im->load((dir.path / "bad.p2k").c_str()));
     EXPECT_TRUE(snapshot(*im) == before);
 }
@@ -348,7 +336,7 @@ TEST_F(DataFileTest, AFailedSaveKeepsTheOldFile)
     const fs::path target = dir.path / "song.p2k";
     const Bytes old = {'o', 'l', 'd'};
     for (long long failAt : {0ll, 4ll, 4269ll, static_cast<long long>(size / 2), static_cast<long long>(size - 1)}) {
-        writeFile(target, old);
+        writeFileBytes(target, old);
         log.lines.clear();
         AtomicFileWriter::failAfterBytes(failAt);
         const bool ok = im->save(target.c_str());
@@ -428,7 +416,7 @@ TEST_F(DataFileTest, AFailedWaveExportKeepsTheOldFile)
 {
     auto im = richImage(1);
     const fs::path target = dir.path / "take.wav";
-    writeFile(target, {'o', 'l', 'd'});
+    writeFileBytes(target, Bytes{'o', 'l', 'd'});
     AtomicFileWriter::failAfterBytes(100);
     const bool ok = im->saveWave(0, target.c_str());
     AtomicFileWriter::failAfterBytes(-1);

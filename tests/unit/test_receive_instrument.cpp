@@ -2,20 +2,13 @@
 // MIDI object, its input ring and the loopback wire, on a manual clock: sample dumps and
 // parameter records cross intact, and the damage the instrument's link does is repaired
 // or reported.
-#include "core/clock.h"
-#include "core/logger.h"
-#include "core/loopbackmidibackend.h"
-#include "core/midi.h"
 #include "core/ziduz2000.h"
-#include "support/logcapture.h"
 #include "support/parsersteps.h"
-#include "support/siminstrument.h"
-#include "support/simlink.h"
+#include "support/simlinkedimage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -29,32 +22,24 @@ Words testSample(unsigned count)
     return words;
 }
 
-class InstrumentLinkTest : public ::testing::Test
+class InstrumentLinkTest : public ::testing::Test, protected SimLinkedImage
 {
 protected:
-    void SetUp() override
-    {
-        auto backend = std::make_unique<LoopbackMidiBackend>();
-        wire = backend.get();
-        midi = std::make_unique<MIDI>(&logger, std::move(backend));
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-        ASSERT_TRUE(midi->init());
-        image = std::make_unique<Ziduz2000>(midi.get(), nullptr, &logger);
-    }
+    void SetUp() override { ASSERT_TRUE(midi->init()); } // true at once when the ports are open
 
     // What a receiving job does with the parser: ACK the header and every data packet,
     // store the packets' words, stop when the announced length has arrived.
     bool receiveDump(unsigned char slot)
     {
         image->sendSampleDumpRequest(0, slot, true);
-        return link->runUntil([&] { return receiveDumpStep(*image, slot); }, 10000);
+        return link.runUntil([&] { return receiveDumpStep(*image, slot); }, 10000);
     }
 
     // Waits for the instrument's handshake to the last message sent.
     uint32_t awaitHandshake()
     {
         uint32_t type = Ziduz2000::INVALID_PACKET;
-        link->runUntil([&] { return takeMessageStep(*image, type); }, 1000);
+        link.runUntil([&] { return takeMessageStep(*image, type); }, 1000);
         return type;
     }
 
@@ -63,15 +48,6 @@ protected:
         const unsigned short* words = image->getSampleData(slot);
         return Words(words, words + count);
     }
-
-    Logger logger;
-    LogCapture log{logger};
-    ManualClock clock;
-    SimInstrument instrument;
-    LoopbackMidiBackend* wire = nullptr;
-    std::unique_ptr<MIDI> midi;
-    std::unique_ptr<SimLink> link; // after midi: detached before the wire goes
-    std::unique_ptr<Ziduz2000> image;
 };
 
 TEST_F(InstrumentLinkTest, SampleDumpFromTheInstrumentStoresIdenticalWords)
@@ -164,7 +140,7 @@ TEST_F(InstrumentLinkTest, ParameterRecordsCrossBothWays)
         image->m_preset_ast[9][i] = static_cast<unsigned char>(0xFF - 2 * i);
     image->updateParamBytesFromStruct();
     image->sendPresetParamDump(9);
-    link->advance(10);
+    link.advance(10);
     const auto& preset = instrument.memory().preset(9);
     EXPECT_TRUE(std::equal(preset.begin(), preset.end(), image->m_preset_ast[9].bytes()));
 }

@@ -5,11 +5,11 @@
 #include "app/configfile.h"
 #include "app/panelfit.h"
 #include "core/atomicfile.h"
+#include "support/tempdir.h"
 #include "wavegen/wavegensettings.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -165,12 +165,6 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    static std::vector<unsigned char> readAll(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     std::filesystem::path folder;
     std::string path;
 };
@@ -200,7 +194,7 @@ TEST_F(ConfigFileTest, AFailedSaveLeavesTheOldFileWhole)
     AtomicFileWriter::failAfterBytes(100);
     EXPECT_FALSE(file.replaceWith(std::vector<unsigned char>(ConfigFile::kSize, 0x22), error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(readFileBytes(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "karvenna"),
                             std::filesystem::directory_iterator()),
               1)

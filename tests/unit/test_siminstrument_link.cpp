@@ -1,33 +1,19 @@
 // The simulated instrument behind the program's own MIDI transport: messages sent through
 // MIDI reach it, and its answers land in MIDI's input ring, paced by the wire when asked.
-#include "core/clock.h"
-#include "core/logger.h"
-#include "core/loopbackmidibackend.h"
-#include "core/midi.h"
-#include "support/logcapture.h"
-#include "support/siminstrument.h"
-#include "support/simlink.h"
+#include "support/simlinkedimage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace {
 using Bytes = std::vector<uint8_t>;
 
-class SimLinkTest : public ::testing::Test
+class SimLinkTest : public ::testing::Test, protected SimLinkedImage
 {
 protected:
-    void SetUp() override
-    {
-        auto backend = std::make_unique<LoopbackMidiBackend>();
-        wire = backend.get();
-        midi = std::make_unique<MIDI>(&logger, std::move(backend));
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-        ASSERT_TRUE(midi->init());
-    }
+    void SetUp() override { ASSERT_TRUE(midi->init()); } // true at once when the ports are open
 
     void send(const Bytes& message) { midi->sendMIDIPacket(message.data(), static_cast<unsigned char>(message.size())); }
 
@@ -38,14 +24,6 @@ protected:
             received.push_back(midi->getDataByte());
         return received;
     }
-
-    ManualClock clock;
-    Logger logger;
-    LogCapture capture{logger};
-    SimInstrument instrument;
-    LoopbackMidiBackend* wire = nullptr;
-    std::unique_ptr<MIDI> midi;
-    std::unique_ptr<SimLink> link; // declared last: detached before MIDI and its wire go
 };
 
 TEST_F(SimLinkTest, RequestSentThroughMidiIsAnsweredIntoTheInputRing)
@@ -69,10 +47,10 @@ TEST_F(SimLinkTest, PacedAnswerReachesTheRingOnlyOnceItHasCrossed)
     instrument.setWireRate(SimWire::kMidiBytesPerSecond);
     send({0xF0, 0x01, 0x00, 0x60, 0xF7}); // arrives at 1.6 ms; 49 bytes back take 15.68 ms
     clock.advance(17);
-    link->pump();
+    link.pump();
     EXPECT_TRUE(drain().empty());
     clock.advance(1);
-    link->pump();
+    link.pump();
     EXPECT_EQ(drain().size(), 49u);
 }
 
@@ -80,7 +58,7 @@ TEST_F(SimLinkTest, AnswersToAClosedInputAreLost)
 {
     wire->closeInput();
     send({0xF0, 0x01, 0x00, 0x00, 0xF7});
-    EXPECT_EQ(link->lostMessages(), 1);
+    EXPECT_EQ(link.lostMessages(), 1);
 }
 
 TEST_F(SimLinkTest, SampleDumpThroughTheRingGivesIdenticalWords)
@@ -103,7 +81,7 @@ TEST_F(SimLinkTest, SampleDumpThroughTheRingGivesIdenticalWords)
         std::vector<uint16_t> received;
         for (int step = 0; step < 100000 && !(announced && !instrument.sendingDump()); ++step) {
             clock.advance(1);
-            link->pump();
+            link.pump();
             for (const uint8_t b : drain()) {
                 if (b == 0xF0)
                     message.clear();

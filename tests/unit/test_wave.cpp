@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -31,12 +30,6 @@ Wave readBytes(const Bytes& file, Wave::channel_mode_te mode = Wave::CHANNEL_BOT
     Wave wave(logger);
     wave.loadFromMemory(file.data(), file.size(), mode, "test.wav");
     return wave;
-}
-
-void writeFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace
@@ -408,7 +401,7 @@ TEST(WaveReader, LoadsFromDiskLikeFromMemoryAndFailsOnlyWhenItCannotOpen)
     TempDir dir{"karvenna-wave"};
     const std::string path = dir.file("100%d%s.wav");
     const Bytes file = wavFile(WavFormat{}, s16Frames({-32768, 0, 32767}), smplChunk(1, 0, 2));
-    writeFile(path, file);
+    writeFileBytes(path, file);
 
     Logger logger;
     LogCapture capture(logger);
@@ -426,7 +419,7 @@ TEST(WaveReader, LoadsFromDiskLikeFromMemoryAndFailsOnlyWhenItCannotOpen)
 
     // A file that is no WAV replaces it with nothing and says so, path as literal text.
     const std::string text = dir.file("notes%n.wav");
-    writeFile(text, Bytes{'h', 'e', 'l', 'l', 'o'});
+    writeFileBytes(text, Bytes{'h', 'e', 'l', 'l', 'o'});
     EXPECT_TRUE(wave.load(text.c_str(), Wave::CHANNEL_BOTH));
     EXPECT_EQ(wave.getSampleWords(), 0u);
     EXPECT_EQ(wave.getLoopMode(), Wave::LOOP_NONE);

@@ -2,10 +2,10 @@
 // to the target, and the peak memory the operation added.
 //
 //   bench_files [FOLDER]   (temporary files go to FOLDER, default $TMPDIR or /tmp)
-#include "core/logger.h"
-#include "core/soundfont.h"
-#include "core/wave.h"
-#include "core/ziduz2000.h"
+#include "core/base/logger.h"
+#include "core/files/soundfont.h"
+#include "core/files/wave.h"
+#include "core/image/ziduz2000.h"
 
 #include <algorithm>
 #include <chrono>

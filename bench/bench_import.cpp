@@ -5,11 +5,11 @@
 //
 //   bench_import [FOLDER]   (the WAV files go to a temporary folder inside FOLDER,
 //                            default $TMPDIR or /tmp, and are removed at the end)
-#include "core/logger.h"
-#include "core/sampleimport.h"
-#include "core/sampleimportconvert.h"
-#include "core/sampleimportwords.h"
-#include "core/wave.h"
+#include "core/base/logger.h"
+#include "core/import/sampleimport.h"
+#include "core/import/sampleimportconvert.h"
+#include "core/import/sampleimportwords.h"
+#include "core/files/wave.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,13 +10,13 @@
 //
 // Unpaced: the same jobs with an instrument that answers at once and leaves no gaps, to
 // count the data packets the engine handles per second of wall-clock time.
-#include "core/clock.h"
-#include "core/logger.h"
-#include "core/loopbackmidibackend.h"
-#include "core/midi.h"
-#include "core/progressview.h"
-#include "core/transferpanel.h"
-#include "core/ziduz2000.h"
+#include "core/base/clock.h"
+#include "core/base/logger.h"
+#include "core/midi/loopbackmidibackend.h"
+#include "core/midi/midi.h"
+#include "core/transfer/progressview.h"
+#include "core/transfer/transferpanel.h"
+#include "core/image/ziduz2000.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 

@@ -1,8 +1,8 @@
 // The .p2k loader on arbitrary bytes: it must reject what is not a complete data file
 // without touching the image, and lay out whatever a complete one holds without reading
 // or writing outside its buffers.
-#include "core/logger.h"
-#include "core/ziduz2000.h"
+#include "core/base/logger.h"
+#include "core/image/ziduz2000.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,10 +5,10 @@
 // Input: byte 0 sets the parser up (bit 0 store answers, bit 1 RX handshake, bits 2-7 the
 // chunk size in which the rest arrives), byte 1 is the requested selection, the rest is
 // what the instrument sends.
-#include "core/logger.h"
-#include "core/loopbackmidibackend.h"
-#include "core/midi.h"
-#include "core/ziduz2000.h"
+#include "core/base/logger.h"
+#include "core/midi/loopbackmidibackend.h"
+#include "core/midi/midi.h"
+#include "core/image/ziduz2000.h"
 #include "fuzzcheck.h"
 
 #include <algorithm>

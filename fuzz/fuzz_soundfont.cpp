@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the SoundFont reader: it must stay inside the input, list only
 // 12-bit words, and never hold more words than its budget allows for the input's size.
-#include "core/soundfont.h"
+#include "core/files/soundfont.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the WAV reader, then writes what it read and reads that back:
 // the reader must stay inside the input, produce only 12-bit words within its limits,
 // and the writer's file must read back to the same words.
-#include "core/logger.h"
-#include "core/wave.h"
+#include "core/base/logger.h"
+#include "core/files/wave.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

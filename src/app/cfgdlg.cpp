@@ -1,9 +1,9 @@
 #include "app/cfgdlg.h"
 
 #include "app/myframe.h"
-#include "core/audio.h"
-#include "core/logger.h"
-#include "core/midi.h"
+#include "core/audio/audio.h"
+#include "core/base/logger.h"
+#include "core/midi/midi.h"
 
 #include <algorithm>
 #include <iterator>

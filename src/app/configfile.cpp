@@ -1,6 +1,6 @@
 #include "app/configfile.h"
 
-#include "core/atomicfile.h"
+#include "core/files/atomicfile.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "app/mainmenu.h"
 #include "app/mypanel.h"
 #include "app/version.h"
-#include "core/logger.h"
+#include "core/base/logger.h"
 
 #include <wx/icon.h>
 #include <wx/log.h>

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/shellseams.h"
-#include "core/transferpanel.h"
+#include "core/transfer/transferpanel.h"
 
 #include <atomic>
 #include <cstdio>

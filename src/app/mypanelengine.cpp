@@ -2,8 +2,8 @@
 // end of a transfer and the RX handshake switch.
 #include "app/mypanel.h"
 
-#include "core/midi.h"
-#include "core/ziduz2000.h"
+#include "core/midi/midi.h"
+#include "core/image/ziduz2000.h"
 #include "samples/samples.h"
 #include "sound/soundparam.h"
 

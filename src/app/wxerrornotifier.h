@@ -1,5 +1,5 @@
 #pragma once
-#include "core/errornotifier.h"
+#include "core/base/errornotifier.h"
 
 class wxWindow;
 

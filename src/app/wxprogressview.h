@@ -1,5 +1,5 @@
 #pragma once
-#include "core/progressview.h"
+#include "core/transfer/progressview.h"
 
 class wxProgressDialog;
 class wxWindow;

@@ -1,6 +1,6 @@
 #include "map/mapparam.h"
 
-#include "core/ziduz2000.h"
+#include "core/image/ziduz2000.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

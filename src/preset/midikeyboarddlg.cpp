@@ -2,7 +2,7 @@
 
 #include "app/mypanel.h"
 #include "controls/keyboard.h"
-#include "core/midi.h"
+#include "core/midi/midi.h"
 
 #include <algorithm>
 #include <wx/sizer.h>

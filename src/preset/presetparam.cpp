@@ -1,7 +1,7 @@
 #include "preset/presetparam.h"
 
 #include "app/mypanel.h"
-#include "core/ziduz2000.h"
+#include "core/image/ziduz2000.h"
 #include "map/mapparam.h"
 
 #include <iterator>

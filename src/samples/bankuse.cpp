@@ -1,6 +1,6 @@
 #include "samples/bankuse.h"
 
-#include "core/ziduz2000.h"
+#include "core/image/ziduz2000.h"
 
 BankUse BankUse::of(const Ziduz2000& image, unsigned bank)
 {

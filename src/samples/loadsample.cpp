@@ -1,10 +1,10 @@
 #include "samples/loadsample.h"
 
 #include "controls/wavedisp.h"
-#include "core/audio.h"
-#include "core/notenames.h"
-#include "core/sampleimportfile.h"
-#include "core/ziduz2000.h"
+#include "core/audio/audio.h"
+#include "core/base/notenames.h"
+#include "core/import/sampleimportfile.h"
+#include "core/image/ziduz2000.h"
 #include "samples/sampledialogs.h"
 #include "samples/wavpaths.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/sampleimport.h"
+#include "core/import/sampleimport.h"
 #include "layout/loadsampledialog.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "samples/samples.h"
 
 #include "app/mypanel.h"
-#include "core/audio.h"
-#include "core/ziduz2000.h"
+#include "core/audio/audio.h"
+#include "core/image/ziduz2000.h"
 #include "samples/bankuse.h"
 #include "samples/loadsample.h"
 #include "samples/namelengthlimit.h"

@@ -1,8 +1,8 @@
 #include "sound/soundparam.h"
 
 #include "app/mypanel.h"
-#include "core/audio.h"
-#include "core/ziduz2000.h"
+#include "core/audio/audio.h"
+#include "core/image/ziduz2000.h"
 
 #include <algorithm>
 #include <wx/notebook.h>

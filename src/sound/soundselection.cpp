@@ -1,6 +1,6 @@
 #include "sound/soundselection.h"
 
-#include "core/ziduz2000.h"
+#include "core/image/ziduz2000.h"
 #include "sound/soundparam.h"
 
 #include <wx/settings.h>

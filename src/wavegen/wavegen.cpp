@@ -1,7 +1,7 @@
 #include "wavegen/wavegen.h"
 
-#include "core/notenames.h"
-#include "core/ziduz2000.h"
+#include "core/base/notenames.h"
+#include "core/image/ziduz2000.h"
 
 #include <algorithm>
 #include <cstddef>

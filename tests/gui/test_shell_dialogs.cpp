@@ -4,8 +4,8 @@
 
 #include "app/about.h"
 #include "app/cfgdlg.h"
-#include "core/audio.h"
-#include "core/midi.h"
+#include "core/audio/audio.h"
+#include "core/midi/midi.h"
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
 #include "preset/presetparam.h"

@@ -5,8 +5,8 @@
 
 #include "app/filechooser.h"
 #include "app/mainmenu.h"
-#include "core/atomicfile.h"
-#include "core/ziduz2000.h"
+#include "core/files/atomicfile.h"
+#include "core/image/ziduz2000.h"
 
 #include <deque>
 

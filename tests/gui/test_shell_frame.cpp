@@ -3,9 +3,9 @@
 #include "test_shell_fixture.h"
 
 #include "app/mainmenu.h"
-#include "core/midi.h"
-#include "core/notenames.h"
-#include "core/ziduz2000.h"
+#include "core/midi/midi.h"
+#include "core/base/notenames.h"
+#include "core/image/ziduz2000.h"
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
 #include "preset/presetparam.h"

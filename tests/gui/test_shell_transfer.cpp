@@ -4,9 +4,9 @@
 #include "test_shell_fixture.h"
 
 #include "app/mainmenu.h"
-#include "core/clock.h"
-#include "core/midi.h"
-#include "core/ziduz2000.h"
+#include "core/base/clock.h"
+#include "core/midi/midi.h"
+#include "core/image/ziduz2000.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 

@@ -1,6 +1,6 @@
 // Plays through real PortAudio into an ALSA file PCM and reads back what reached it.
-#include "core/audio.h"
-#include "core/logger.h"
+#include "core/audio/audio.h"
+#include "core/base/logger.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 

@@ -2,9 +2,9 @@
 // the test's own, the instrument behind JACK MIDI ports of its own RtMidi clients, and
 // MIDI opening those ports by index through the JACK API. A parameter record and a short
 // sample dump cross in both directions, through the image's senders and receive parser.
-#include "core/logger.h"
-#include "core/midi.h"
-#include "core/ziduz2000.h"
+#include "core/base/logger.h"
+#include "core/midi/midi.h"
+#include "core/image/ziduz2000.h"
 #include "support/jackmidipeer.h"
 #include "support/jackserver.h"
 #include "support/logcapture.h"

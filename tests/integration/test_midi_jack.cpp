@@ -1,7 +1,7 @@
 // MIDI on a real MIDI system: a JACK server of the test's own, a second RtMidi client as
 // the instrument's end of the cable, and MIDI opening its ports by index through JACK.
-#include "core/logger.h"
-#include "core/midi.h"
+#include "core/base/logger.h"
+#include "core/midi/midi.h"
 #include "support/hexbytes.h"
 #include "support/jackmidipeer.h"
 #include "support/jackserver.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/audiohost.h"
+#include "core/audio/audiohost.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 //   MIDI midi(&logger);
 //   ASSERT_TRUE(peer.selectPortsOf(midi));
 //   midi.init();
-#include "core/midi.h"
+#include "core/midi/midi.h"
 
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>

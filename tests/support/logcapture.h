@@ -1,5 +1,5 @@
 #pragma once
-#include "core/logger.h"
+#include "core/base/logger.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 // A device image whose MIDI runs over the in-memory loopback wire, with its ports open and
 // its log captured; the test holds the other end of the wire.
-#include "core/logger.h"
-#include "core/loopbackmidibackend.h"
-#include "core/midi.h"
-#include "core/ziduz2000.h"
+#include "core/base/logger.h"
+#include "core/midi/loopbackmidibackend.h"
+#include "core/midi/midi.h"
+#include "core/image/ziduz2000.h"
 #include "support/hexbytes.h"
 #include "support/logcapture.h"
 

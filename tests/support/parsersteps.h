@@ -1,7 +1,7 @@
 #pragma once
 // Single steps of what a job does with the image's receive parser, for tests that drive
 // the parser by hand over some wire and repeat a step until it returns true.
-#include "core/ziduz2000.h"
+#include "core/image/ziduz2000.h"
 
 #include <cstdint>
 

@@ -5,13 +5,13 @@
 // scenario that does not finish within its step budget fails with the wire transcript.
 // What happened is kept for the checks: every message on the wire (the instrument's
 // transcript), every call into the main panel and every change of the progress view.
-#include "core/clock.h"
-#include "core/logger.h"
-#include "core/loopbackmidibackend.h"
-#include "core/midi.h"
-#include "core/progressview.h"
-#include "core/transferpanel.h"
-#include "core/ziduz2000.h"
+#include "core/base/clock.h"
+#include "core/base/logger.h"
+#include "core/midi/loopbackmidibackend.h"
+#include "core/midi/midi.h"
+#include "core/transfer/progressview.h"
+#include "core/transfer/transferpanel.h"
+#include "core/image/ziduz2000.h"
 #include "support/logcapture.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"

@@ -21,8 +21,8 @@
 // calls pump() afterwards so the instrument can act on its own timers. Not thread-safe:
 // the program's sends and the link's calls must come from one thread. Destroy the link
 // before the backend (and so before a MIDI object that owns the backend).
-#include "core/clock.h"
-#include "core/loopbackmidibackend.h"
+#include "core/base/clock.h"
+#include "core/midi/loopbackmidibackend.h"
 #include "support/siminstrument.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // A LoopbackImage with the simulated instrument at the far end of its wire, on a manual
 // clock: the program's real MIDI object and image talk to the instrument without real
 // time passing. See support/simlink.h for how the link moves bytes and time.
-#include "core/clock.h"
+#include "core/base/clock.h"
 #include "support/loopbackimage.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"

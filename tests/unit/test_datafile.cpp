@@ -1,8 +1,8 @@
 // The .p2k data file: layout, round trips, staged loading of bad files, atomic saves,
 // and the WAV export of one slot.
-#include "core/atomicfile.h"
-#include "core/logger.h"
-#include "core/ziduz2000.h"
+#include "core/files/atomicfile.h"
+#include "core/base/logger.h"
+#include "core/image/ziduz2000.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 

@@ -1,7 +1,7 @@
 // The device image: nibble-pair codec, record layout and defaults, memory layout,
 // samples, names, points and flags.
-#include "core/logger.h"
-#include "core/ziduz2000.h"
+#include "core/base/logger.h"
+#include "core/image/ziduz2000.h"
 #include "support/logcapture.h"
 
 #include <algorithm>

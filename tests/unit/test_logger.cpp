@@ -1,6 +1,6 @@
-#include "core/atomicfile.h"
-#include "core/logger.h"
-#include "core/stopwatch.h"
+#include "core/files/atomicfile.h"
+#include "core/base/logger.h"
+#include "core/base/stopwatch.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 

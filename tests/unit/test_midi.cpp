@@ -1,6 +1,6 @@
-#include "core/loopbackmidibackend.h"
-#include "core/logger.h"
-#include "core/midi.h"
+#include "core/midi/loopbackmidibackend.h"
+#include "core/base/logger.h"
+#include "core/midi/midi.h"
 #include "support/logcapture.h"
 
 #include <cstdio>

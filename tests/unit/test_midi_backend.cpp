@@ -1,6 +1,6 @@
-#include "core/logger.h"
-#include "core/midi.h"
-#include "core/rtmidibackend.h"
+#include "core/base/logger.h"
+#include "core/midi/midi.h"
+#include "core/midi/rtmidibackend.h"
 
 #include <cstdlib>
 #include <filesystem>

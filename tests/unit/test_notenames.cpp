@@ -1,4 +1,4 @@
-#include "core/notenames.h"
+#include "core/base/notenames.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,7 +2,7 @@
 // MIDI object, its input ring and the loopback wire, on a manual clock: sample dumps and
 // parameter records cross intact, and the damage the instrument's link does is repaired
 // or reported.
-#include "core/ziduz2000.h"
+#include "core/image/ziduz2000.h"
 #include "support/parsersteps.h"
 #include "support/simlinkedimage.h"
 

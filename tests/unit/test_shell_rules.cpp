@@ -4,7 +4,7 @@
 #include "app/commandline.h"
 #include "app/configfile.h"
 #include "app/panelfit.h"
-#include "core/atomicfile.h"
+#include "core/files/atomicfile.h"
 #include "support/tempdir.h"
 #include "wavegen/wavegensettings.h"
 

@@ -1,4 +1,4 @@
-#include "core/soundfont.h"
+#include "core/files/soundfont.h"
 #include "support/riffbuilder.h"
 #include "support/tempdir.h"
 

@@ -1,5 +1,5 @@
-#include "core/clock.h"
-#include "core/thread.h"
+#include "core/base/clock.h"
+#include "core/base/thread.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,0 +1,87 @@
+#include "core/audio/portaudiohost.h"
+
+#include <portaudio.h>
+
+namespace {
+int forwardToRenderTarget(const void* /*input*/, void* output, unsigned long frames,
+                          const PaStreamCallbackTimeInfo* /*timeInfo*/, PaStreamCallbackFlags /*statusFlags*/,
+                          void* userData)
+{
+    auto* target = static_cast<PortAudioHost::RenderTarget*>(userData);
+    target->render(static_cast<float*>(output), frames, target->userData);
+    // The stream never ends by itself; only stop or close end it.
+    return paContinue;
+}
+} // namespace
+
+PortAudioHost::~PortAudioHost()
+{
+    closeStream();
+}
+
+bool PortAudioHost::initialize()
+{
+    return Pa_Initialize() == paNoError;
+}
+
+void PortAudioHost::terminate()
+{
+    Pa_Terminate();
+}
+
+int PortAudioHost::deviceCount()
+{
+    return Pa_GetDeviceCount();
+}
+
+bool PortAudioHost::deviceInfo(int index, AudioDeviceInfo& info)
+{
+    const PaDeviceInfo* device = Pa_GetDeviceInfo(index);
+    if (!device)
+        return false;
+    info.name = device->name ? device->name : "";
+    info.maxOutputChannels = device->maxOutputChannels;
+    info.defaultLowOutputLatency = device->defaultLowOutputLatency;
+    return true;
+}
+
+bool PortAudioHost::openStream(const AudioStreamSettings& settings, AudioRenderFn render, void* userData)
+{
+    if (m_stream || !render)
+        return false;
+    m_target = RenderTarget{render, userData};
+
+    PaStreamParameters output{};
+    output.device = settings.device;
+    output.channelCount = settings.channelCount;
+    output.sampleFormat = paFloat32; // interleaved
+    output.suggestedLatency = settings.suggestedLatency;
+    output.hostApiSpecificStreamInfo = nullptr;
+
+    PaStream* stream = nullptr;
+    PaError err = Pa_OpenStream(&stream, nullptr, &output, settings.sampleRate, settings.framesPerBuffer, paNoFlag,
+                                forwardToRenderTarget, &m_target);
+    if (err != paNoError)
+        return false;
+    m_stream = stream;
+    return true;
+}
+
+bool PortAudioHost::startStream()
+{
+    return m_stream && Pa_StartStream(static_cast<PaStream*>(m_stream)) == paNoError;
+}
+
+bool PortAudioHost::stopStream()
+{
+    return m_stream && Pa_StopStream(static_cast<PaStream*>(m_stream)) == paNoError;
+}
+
+bool PortAudioHost::closeStream()
+{
+    if (!m_stream)
+        return true;
+    PaError err = Pa_CloseStream(static_cast<PaStream*>(m_stream));
+    m_stream = nullptr;
+    return err == paNoError;
+}

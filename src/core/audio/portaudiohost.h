@@ -1,0 +1,31 @@
+#pragma once
+#include "core/audio/audiohost.h"
+
+// The audio host on PortAudio's default host API.
+class PortAudioHost : public AudioHost
+{
+public:
+    PortAudioHost() = default;
+    ~PortAudioHost() override;
+    PortAudioHost(const PortAudioHost&) = delete;
+    PortAudioHost& operator=(const PortAudioHost&) = delete;
+
+    bool initialize() override;
+    void terminate() override;
+    int deviceCount() override;
+    bool deviceInfo(int index, AudioDeviceInfo& info) override;
+    bool openStream(const AudioStreamSettings& settings, AudioRenderFn render, void* userData) override;
+    bool startStream() override;
+    bool stopStream() override;
+    bool closeStream() override;
+
+    // What PortAudio's callback forwards to; its address is the stream's user data.
+    struct RenderTarget {
+        AudioRenderFn render = nullptr;
+        void* userData = nullptr;
+    };
+
+private:
+    void* m_stream = nullptr; // PaStream
+    RenderTarget m_target;
+};

@@ -1,0 +1,263 @@
+#include "core/midi/midi.h"
+
+#include "core/base/logger.h"
+#include "core/midi/rtmidibackend.h"
+
+MIDI::MIDI(Logger* logger, std::unique_ptr<MidiBackend> backend, ErrorNotifier* notifier)
+    : m_backend(backend ? std::move(backend) : std::make_unique<RtMidiBackend>()),
+      m_logger(logger),
+      m_notifier(notifier ? notifier : &m_silentNotifier)
+{
+    m_backend->setInputHandler([this](double timestamp, const unsigned char* bytes, std::size_t count) {
+        inCallback(timestamp, bytes, count);
+    });
+    buildPortMaps();
+}
+
+MIDI::~MIDI()
+{
+    if (m_open)
+        close();
+    m_backend->setInputHandler(nullptr);
+}
+
+void MIDI::setErrorNotifier(ErrorNotifier* notifier)
+{
+    m_notifier = notifier ? notifier : &m_silentNotifier;
+}
+
+void MIDI::buildPortMaps()
+{
+    // Read once: ports that appear later are listed after a restart.
+    const unsigned outputs = m_backend->outputPortCount();
+    for (unsigned i = 0; i < outputs; ++i)
+        m_outputPorts[static_cast<int>(i)] = static_cast<int>(i);
+    const unsigned inputs = m_backend->inputPortCount();
+    for (unsigned i = 0; i < inputs; ++i)
+        m_inputPorts[static_cast<int>(i)] = static_cast<int>(i);
+}
+
+std::string MIDI::getInputPortName(int key) const
+{
+    auto entry = m_inputPorts.find(key);
+    return entry == m_inputPorts.end() ? std::string() : m_backend->inputPortName(static_cast<unsigned>(entry->second));
+}
+
+std::string MIDI::getOutputPortName(int key) const
+{
+    auto entry = m_outputPorts.find(key);
+    return entry == m_outputPorts.end() ? std::string()
+                                        : m_backend->outputPortName(static_cast<unsigned>(entry->second));
+}
+
+// --- settings block ---
+
+bool MIDI::loadConfig(FILE* file)
+{
+    if (file == nullptr)
+        return false;
+    int bytes[kSettingsBlockSize];
+    bool complete = true;
+    for (int& byte : bytes) {
+        byte = std::fgetc(file);
+        complete = complete && byte != EOF;
+    }
+    if (bytes[0] != EOF)
+        m_inDevice = static_cast<unsigned char>(bytes[0]);
+    if (bytes[1] != EOF)
+        m_outDevice = static_cast<unsigned char>(bytes[1]);
+    if (bytes[2] != EOF) {
+        if (!validChannel(bytes[2]) && m_logger)
+            m_logger->log("MIDI channel %d out of range -> %d", bytes[2], kDefaultChannel);
+        m_channel = validChannel(bytes[2]) ? static_cast<unsigned char>(bytes[2]) : kDefaultChannel;
+    }
+    if (bytes[3] != EOF) {
+        if (m_logger)
+            m_logger->log(bytes[3] != 0 ? "Use MIDI" : "Use burst HW");
+        setUseMIDI(bytes[3] != 0);
+    }
+    if (bytes[4] != EOF)
+        setBurstHWCOM(static_cast<unsigned char>(bytes[4]));
+    if (bytes[5] != EOF) {
+        if (!validBurstSpeed(bytes[5]) && m_logger)
+            m_logger->log("Burst clock divider %d out of range -> %d", bytes[5], kDefaultBurstSpeed);
+        m_burstSpeed = validBurstSpeed(bytes[5]) ? static_cast<unsigned char>(bytes[5]) : kDefaultBurstSpeed;
+    }
+    return complete;
+}
+
+bool MIDI::saveConfig(FILE* file) const
+{
+    if (file == nullptr)
+        return false;
+    const unsigned char block[kSettingsBlockSize] = {
+        m_inDevice, m_outDevice, m_channel, static_cast<unsigned char>(m_useMIDI ? 1 : 0), m_burstCom, m_burstSpeed};
+    return std::fwrite(block, 1, sizeof block, file) == sizeof block;
+}
+
+// --- settings ---
+
+void MIDI::setChannel(unsigned char channel)
+{
+    if (!validChannel(channel)) {
+        if (m_logger)
+            m_logger->log("MIDI channel %d out of range -> kept %d", channel, m_channel);
+        return;
+    }
+    m_channel = channel;
+}
+
+void MIDI::setBurstSpeed(unsigned char divider)
+{
+    if (!validBurstSpeed(divider)) {
+        if (m_logger)
+            m_logger->log("Burst clock divider %d out of range -> kept %d", divider, m_burstSpeed);
+        return;
+    }
+    m_burstSpeed = divider;
+}
+
+void MIDI::setUseMIDI(bool use)
+{
+    if (m_open)
+        close();
+    m_useMIDI = use;
+}
+
+void MIDI::setBurstHWCOM(unsigned char com)
+{
+    if (m_open)
+        close();
+    m_burstCom = com;
+}
+
+void MIDI::alwaysBurst(bool on)
+{
+    m_alwaysBurst = on;
+    const unsigned char divider = on ? m_burstSpeed : kDefaultBurstSpeed;
+    if (m_logger)
+        m_logger->log("sendBaudRate(%d)", divider);
+    const unsigned char message[] = {0xF0, 0x01, 0x7A, divider, 0xF7};
+    sendMIDIPacket(message, sizeof message);
+}
+
+// --- ports ---
+
+int MIDI::portFor(const std::map<int, int>& ports, unsigned char key)
+{
+    // Fewer ports than when the index was saved: fall back to the first port.
+    auto entry = ports.find(key);
+    return entry == ports.end() ? 0 : entry->second;
+}
+
+bool MIDI::init()
+{
+    if (m_open)
+        return true;
+    if (!m_useMIDI)
+        return false;
+    if (!m_backend->openInput(static_cast<unsigned>(portFor(m_inputPorts, m_inDevice)))) {
+        reportOpenFailure();
+        return false;
+    }
+    if (!m_backend->openOutput(static_cast<unsigned>(portFor(m_outputPorts, m_outDevice)))) {
+        // A half-open pair would keep filling the ring behind a closed door.
+        m_backend->closeInput();
+        reportOpenFailure();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+void MIDI::reportOpenFailure()
+{
+    m_notifier->notify("Could not open MIDI device", "Error");
+}
+
+void MIDI::close()
+{
+    if (m_useMIDI && m_open) {
+        m_backend->closeInput();
+        m_backend->closeOutput();
+    }
+    m_open = false;
+}
+
+// --- sending ---
+
+void MIDI::sendTwice(const unsigned char* message, std::size_t length)
+{
+    // A message whose first send failed is not tried again.
+    if (m_backend->send(message, length))
+        m_backend->send(message, length);
+}
+
+void MIDI::sendNoteOn(unsigned char note, unsigned char velocity)
+{
+    if (!m_useMIDI)
+        return;
+    const unsigned char message[] = {static_cast<unsigned char>(0x90 + m_channel - 1), note, velocity};
+    sendTwice(message, sizeof message);
+}
+
+void MIDI::sendNoteOff(unsigned char note, unsigned char velocity)
+{
+    if (!m_useMIDI)
+        return;
+    const unsigned char message[] = {static_cast<unsigned char>(0x80 + m_channel - 1), note, velocity};
+    sendTwice(message, sizeof message);
+}
+
+void MIDI::sendController(unsigned char controller, unsigned char value)
+{
+    if (!m_open || !m_useMIDI)
+        return;
+    const unsigned char message[] = {static_cast<unsigned char>(0xB0 + m_channel - 1), controller, value};
+    sendTwice(message, sizeof message);
+}
+
+void MIDI::sendProgramChange(unsigned char program)
+{
+    if (!m_open || !m_useMIDI)
+        return;
+    for (unsigned char channel = 0; channel < 16; ++channel) {
+        const unsigned char message[] = {static_cast<unsigned char>(0xC0 + channel), program};
+        sendTwice(message, sizeof message);
+    }
+}
+
+void MIDI::sendMIDIPacket(const unsigned char* bytes, unsigned char length)
+{
+    if (!m_useMIDI || bytes == nullptr || length == 0)
+        return;
+    m_backend->send(bytes, length);
+}
+
+// --- receiving ---
+
+void MIDI::inCallback(double, const unsigned char* bytes, std::size_t count)
+{
+    m_ring.append(bytes, count);
+}
+
+bool MIDI::dataAvailable() const
+{
+    return m_open && m_ring.hasData();
+}
+
+unsigned char MIDI::getDataByte()
+{
+    return m_open ? m_ring.take() : 0;
+}
+
+void MIDI::flush()
+{
+    if (m_open)
+        m_ring.clear();
+}
+
+bool MIDI::takeOverrun()
+{
+    return m_ring.takeOverrun();
+}

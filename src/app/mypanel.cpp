@@ -15,6 +15,7 @@
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
 #include "preset/presetparam.h"
+#include "samples/sampledialogs.h"
 #include "samples/samples.h"
 #include "sound/soundparam.h"
 #include "sound/soundselection.h"
@@ -104,6 +105,7 @@ void MyPanel::createEngineSeams(const ShellSeams& seams)
         m_ownNotifier = std::make_unique<WxErrorNotifier>(this);
         m_notifier = m_ownNotifier.get();
     }
+    m_sampleDialogs = seams.sampleDialogs != nullptr ? seams.sampleDialogs : &SampleDialogs::toolkit();
     m_progress = seams.progress;
     if (m_progress == nullptr) {
         m_ownProgress = std::make_unique<WxProgressView>(this);
@@ -126,6 +128,7 @@ wxPanel* MyPanel::createSamplesPage()
 {
     wxPanel* page = newPage(m_notebook);
     m_samples = new Samples(page, this, m_image.get(), m_audio.get(), m_waveGen, m_logger);
+    m_samples->setDialogs(m_sampleDialogs);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(10);
     // The sixteen rows take the tab's whole height: GTK's rows are taller than the

@@ -19,6 +19,7 @@ class MyPresetParam;
 class MySoundParam;
 class MyThread;
 class ProgressView;
+class SampleDialogs;
 class Samples;
 class SoundSelectionPanelImpl;
 class WaveGen;
@@ -97,6 +98,8 @@ public:
     bool saveChosenFile(const wxString& path);
     // Who asks for file names and for leave to replace a file; null: the toolkit's dialogs.
     void setFileChooser(FileChooser* chooser) { m_fileChooser = chooser; }
+    // The file choosers, questions and error boxes every page's file commands use.
+    SampleDialogs& getSampleDialogs() const { return *m_sampleDialogs; }
     // Rewrites the configuration file; called once, when the program quits.
     void saveConfig();
 
@@ -139,6 +142,7 @@ private:
     ErrorNotifier* m_notifier = nullptr;
     ProgressView* m_progress = nullptr;
     FileChooser* m_fileChooser = nullptr;
+    SampleDialogs* m_sampleDialogs = nullptr;
     std::unique_ptr<MIDI> m_midi;
     std::unique_ptr<Audio> m_audio;
     std::unique_ptr<Ziduz2000> m_image;

@@ -5,6 +5,7 @@
 #include "core/base/notenames.h"
 #include "core/import/sampleimportfile.h"
 #include "core/image/ziduz2000.h"
+#include "samples/filequestions.h"
 #include "samples/sampledialogs.h"
 #include "samples/wavpaths.h"
 
@@ -39,12 +40,6 @@ wxString fromPathBytes(const std::string& text)
 {
     const wxString decoded(text.c_str(), *wxConvFileName);
     return decoded.empty() ? fromFileBytes(text) : decoded;
-}
-
-std::string toFileSystemPath(const wxString& path)
-{
-    const wxCharBuffer bytes = path.fn_str();
-    return bytes.data() ? std::string(bytes.data()) : std::string();
 }
 
 // A RIFF file's form type decides; only a file whose content does not tell goes by the

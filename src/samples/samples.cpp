@@ -4,6 +4,7 @@
 #include "core/audio/audio.h"
 #include "core/image/ziduz2000.h"
 #include "samples/bankuse.h"
+#include "samples/filequestions.h"
 #include "samples/loadsample.h"
 #include "samples/namelengthlimit.h"
 #include "samples/sampledialogs.h"
@@ -31,18 +32,6 @@ wxString nameForDisplay(const char* bytes)
         return wxString();
     const wxString utf8 = wxString::FromUTF8(bytes);
     return utf8.empty() ? wxString(bytes, wxConvISO8859_1) : utf8;
-}
-
-std::string toFileSystemPath(const wxString& path)
-{
-    const wxCharBuffer bytes = path.fn_str();
-    return bytes.data() ? std::string(bytes.data()) : std::string();
-}
-
-bool fileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error);
 }
 
 // Sets a field only when its text differs, so a refresh neither raises a change nor
@@ -186,12 +175,9 @@ void Samples::save(unsigned char slot)
 {
     if (!holdsWords(slot))
         return;
-    const std::string chosen = toFileSystemPath(m_dialogs->chooseFileToSave(this, "Save wave file", kWaveWildcard, true));
-    if (chosen.empty())
-        return;
-    // The chooser asked about the chosen name; a name it never saw is asked about here.
-    const std::string path = WavPaths::withWavExtension(chosen);
-    if (path != chosen && fileExists(path) && !confirmReplacing({path}, "Save wave file"))
+    const std::string path = chooseSaveTarget(*m_dialogs, this, "Save wave file", kWaveWildcard, ".wav",
+                                              FileExtension::Match_te::EndsWithAnyCase, "Save wave file");
+    if (path.empty())
         return;
     if (!m_image->saveWave(slot, path.c_str()))
         m_dialogs->showError(this, "Could not save wave file");
@@ -213,20 +199,9 @@ void Samples::saveAll()
         if (fileExists(WavPaths::numberedFile(base, slot)))
             existing.push_back(WavPaths::numberedFile(base, slot));
     }
-    if (!existing.empty() && !confirmReplacing(existing, "Save all wave files"))
+    if (!existing.empty() && !confirmReplacing(*m_dialogs, this, existing, "Save all wave files"))
         return;
     // A slot that cannot be written is skipped (the image logs why); the others go on.
     for (unsigned char slot : slots)
         m_image->saveWave(slot, WavPaths::numberedFile(base, slot).c_str());
-}
-
-bool Samples::confirmReplacing(const std::vector<std::string>& existing, const wxString& caption)
-{
-    const wxString first = wxString(existing.front().c_str(), *wxConvFileName);
-    const wxString question =
-        existing.size() == 1
-            ? wxString::Format("The file %s already exists.\nDo you want to replace it?", first)
-            : wxString::Format("%zu of the files already exist, %s among them.\nDo you want to replace them?",
-                               existing.size(), first);
-    return m_dialogs->askYesNo(this, question, caption);
 }

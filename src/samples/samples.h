@@ -79,7 +79,6 @@ private:
     void showSlot(unsigned char slot);
     bool showBank(unsigned bank);
     void refreshAfterSlotChange();
-    bool confirmReplacing(const std::vector<std::string>& existing, const wxString& caption);
 
     [[maybe_unused]] Logger* m_logger;
     MyPanel* m_panel;

@@ -1,31 +1,25 @@
 #include "samples/wavpaths.h"
 
-#include <cctype>
+#include "core/files/fileextension.h"
+
 #include <cstdio>
 
 namespace WavPaths {
 namespace {
 
 const std::string kExtension = ".wav";
+constexpr FileExtension::Match_te kRule = FileExtension::Match_te::EndsWithAnyCase;
 
 } // namespace
 
 bool hasWavExtension(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (path.size() - nameStart < kExtension.size())
-        return false;
-    const std::size_t at = path.size() - kExtension.size();
-    for (std::size_t i = 0; i < kExtension.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(path[at + i])) != kExtension[i])
-            return false;
-    return true;
+    return FileExtension::has(path, kExtension, kRule);
 }
 
 std::string withWavExtension(const std::string& path)
 {
-    return hasWavExtension(path) ? path : path + kExtension;
+    return FileExtension::with(path, kExtension, kRule);
 }
 
 std::string withoutWavExtension(const std::string& path)

@@ -14,6 +14,7 @@ const char* const kDisclaimer =
     "disks: a transfer replaces the instrument's memory. Prophet 2000 is a name of its maker; this "
     "program is not made or endorsed by them.";
 constexpr int kDisclaimerWidth = 250;
+constexpr int kDisclaimerLines = 3;
 constexpr int kBorder = 5;
 constexpr int kGap = 10;
 } // namespace
@@ -40,6 +41,10 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     addRow(grid, "Web", m_web);
     m_disclaimer = new wxTextCtrl(this, wxID_ANY, kDisclaimer, wxDefaultPosition, wxSize(kDisclaimerWidth, -1),
                                   wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
+    // One line of height leaves GTK no room for the scroll bar the text needs; three
+    // lines show a readable part and a whole scroll bar.
+    m_disclaimer->SetMinSize(
+        wxSize(kDisclaimerWidth, m_disclaimer->GetSizeFromTextSize(-1, kDisclaimerLines * GetCharHeight()).y));
     addRow(grid, "Disclaimer", m_disclaimer);
     column->Add(grid);
     column->AddSpacer(kGap);

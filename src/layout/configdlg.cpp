@@ -12,10 +12,13 @@
 
 namespace {
 constexpr int kBoxWidth = 220;
-constexpr int kChannelWidth = 50;
 constexpr int kBorder = 5;
 constexpr int kComWidth = 110;
-constexpr int kSpeedWidth = 150; // room for "125000 baud (400%)"
+constexpr int kSpeedWidth = 110;
+// The longest speed text the field shows (the fastest divider, 4), with room for one more
+// digit on either side: GTK reports the padding around an entry's text fully only once
+// the entry is shown, and measured before that the closing parenthesis would be cut.
+const char* const kWidestSpeedText = "0125000 baud (400%)0";
 constexpr int kLineWidth = 400;
 const wxColour kSpeedBackground(208, 208, 208);
 
@@ -68,8 +71,10 @@ void ConfigDlg::createControls()
     m_audioDevice = newBox(kBoxWidth);
     m_inDevice = newBox(kBoxWidth);
     m_outDevice = newBox(kBoxWidth);
-    m_channel = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kChannelWidth, -1),
-                               wxSP_ARROW_KEYS, 1, 16, 1);
+    // GTK draws the −/+ buttons only beside room for the digits: the control takes the
+    // width GTK asks for (a fixed 50 pixels showed no buttons at all).
+    m_channel = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
+                               16, 1);
     m_useBurst = new wxCheckBox(this, wxID_ANY, wxEmptyString);
     m_burstAlways = new wxCheckBox(this, wxID_ANY, wxEmptyString);
     m_burstAlways->SetToolTip(kBurstAlwaysTip);
@@ -77,7 +82,9 @@ void ConfigDlg::createControls()
     m_divider = new wxSlider(this, wxID_ANY, kMaxDivider, kMinDivider, kMaxDivider, wxDefaultPosition, wxDefaultSize,
                              wxSL_HORIZONTAL | wxSL_LABELS);
     m_speed = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
-    m_speed->SetMinSize(wxSize(kSpeedWidth, -1));
+    // Wide enough for the longest text with the field's padding, so no character is cut.
+    const wxSize widest = m_speed->GetSizeFromTextSize(m_speed->GetTextExtent(kWidestSpeedText));
+    m_speed->SetMinSize(wxSize(std::max(kSpeedWidth, widest.x), -1));
     m_speed->SetBackgroundColour(kSpeedBackground);
 }
 

@@ -1,6 +1,7 @@
 #include "layout/loadsampledialog.h"
 
 #include "controls/wavedisp.h"
+#include "core/import/sampleimport.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -14,11 +15,19 @@ namespace {
 
 constexpr int kBorder = 5;
 const wxSize kViewSize(570, 185);
+// The view's 5-pixel border on top comes out of its panel: five rows more, so all 185
+// rows of the view show.
+const wxSize kViewPanelSize(570, 185 + kBorder);
 
+// Starts at 0..0, but takes the width GTK needs for the longest sample's digits and the
+// −/+ buttons, so the buttons stay whole once a file sets the range.
 wxSpinCtrl* pointSpin(wxWindow* parent)
 {
-    return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 0,
-                          0);
+    auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                0, static_cast<int>(SampleImport::kMaxConvertedWords), 0);
+    spin->SetMinSize(spin->GetBestSize());
+    spin->SetRange(0, 0);
+    return spin;
 }
 
 // A label and its control as two cells of a grid.
@@ -51,7 +60,7 @@ LoadSampleDialog::~LoadSampleDialog()
 
 wxPanel* LoadSampleDialog::createViewPanel()
 {
-    m_viewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, kViewSize, wxTAB_TRAVERSAL);
+    m_viewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, kViewPanelSize, wxTAB_TRAVERSAL);
     m_waveDisp = new WaveDisp(m_viewPanel, wxID_ANY, wxDefaultPosition, kViewSize);
     m_waveDisp->SetMinSize(wxSize(-1, kViewSize.GetHeight()));
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -424,15 +424,25 @@ TEST_F(LoadSampleTest, ImportWritesTheSlotAndCancelWritesNothing)
     EXPECT_FALSE(dialog->IsShown());
 }
 
+// Shown with the longest sample a user meets: the point controls keep whole −/+ buttons
+// at six digits and the view shows all of its 185 rows. GTK's complaints about a control
+// too small to draw fail the test through the fixture.
 TEST_F(LoadSampleTest, ScreenshotWithALoadedFile)
 {
     choose(dialog->m_sampleRateBox, 1);
-    dialog->loadFile(wxString::FromUTF8(folder.write("tone.wav", monoWavOfWords(toneWords(4000, 1500, 300.0), 31250))));
+    dialog->loadFile(
+        wxString::FromUTF8(folder.write("tone.wav", monoWavOfWords(toneWords(300000, 1500, 300.0), 31250))));
+    ASSERT_EQ(dialog->m_endPointSpin->GetMax(), 300000);
     spin(dialog->m_startPointSpin, 400);
     dialog->Show();
     guitest::pump(300);
     dialog->m_waveDisp->render();
     guitest::pump(100);
+    for (wxSpinCtrl* control : {dialog->m_startPointSpin, dialog->m_endPointSpin}) {
+        control->InvalidateBestSize();
+        EXPECT_GE(control->GetSize().x, control->GetBestSize().x) << "room for six digits and the buttons";
+    }
+    EXPECT_EQ(dialog->m_waveDisp->GetClientSize().y, 185) << "every row of the view shows";
     const std::string path = guitest::screenshot(dialog, "loadsample_dialog");
     EXPECT_TRUE(std::filesystem::exists(path));
     dialog->Hide();

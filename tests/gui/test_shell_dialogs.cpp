@@ -344,18 +344,22 @@ protected:
         });
     }
 
-    // Opens the popup and presses `keys` in it. Another program holding the mouse for a
-    // moment keeps the popup from opening, so it is tried again.
+    // Opens the popup with a click on the box's arrow, as a user does (a popup opened
+    // without a pointer event makes GTK warn), and presses `keys` in it. Another program
+    // holding the mouse for a moment keeps the popup from opening, so it is tried again.
     void answerPopup(wxComboBox* box, const std::vector<int>& keys)
     {
         popupOpen = popupClosed = false;
+        wxUIActionSimulator user;
+        const wxRect area = box->GetScreenRect();
         for (int attempt = 0; attempt < 5 && !popupOpen; ++attempt) {
-            box->Popup();
+            user.MouseMove(area.GetRight() - area.GetHeight() / 2, area.GetTop() + area.GetHeight() / 2);
+            guitest::pump(20);
+            user.MouseClick();
             guitest::pumpUntil([this] { return popupOpen; }, 1000);
         }
         ASSERT_TRUE(popupOpen);
         guitest::pump(50); // the menu takes the keyboard once it is mapped
-        wxUIActionSimulator user;
         for (int key : keys) {
             user.Char(key);
             guitest::pump(20);
@@ -403,16 +407,26 @@ TEST_F(FontSizePopupRealInput, ReturnTakesTheShownEntryAgainAndEscapeTakesNothin
     d->Hide();
 }
 
+// Shown in their fullest states: the burst rows enabled with the longest speed text, and
+// the about box with its scrolling disclaimer. GTK's complaints about a control too small
+// to draw fail the test through the fixture.
 TEST_F(ConfigDialogTest, Screenshots)
 {
     start();
     panel()->getMIDI()->setUseMIDI(false);
+    panel()->getMIDI()->setBurstSpeed(4);
     CfgDlg* d = build();
     // A freshly shown dialog is mapped and painted a little later; on a busy machine 50 ms
     // is not enough and the picture comes out black.
     d->Show();
     d->Update();
     guitest::pump(300);
+    wxTextCtrl* speed = d->getSpeedText();
+    EXPECT_EQ(speed->GetValue(), "125000 baud (400%)");
+    EXPECT_GE(speed->GetSize().x, speed->GetSizeFromTextSize(speed->GetTextExtent(speed->GetValue())).x)
+        << "the whole text shows";
+    EXPECT_GE(d->getChannelControl()->GetSize().x, d->getChannelControl()->GetBestSize().x)
+        << "room for the digits and the buttons";
     EXPECT_FALSE(guitest::screenshot(d, "configuration_dialog").empty());
     d->Hide();
     frame->getAboutBox()->Show();

@@ -1,7 +1,9 @@
 #include "support/guitest.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -23,6 +25,37 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
         << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
         << msg.utf8_str().data();
 }
+
+const char* levelName(GLogLevelFlags level)
+{
+    if (level & G_LOG_LEVEL_ERROR)
+        return "ERROR";
+    if (level & G_LOG_LEVEL_CRITICAL)
+        return "CRITICAL";
+    return "WARNING";
+}
+
+const char* fieldText(const GLogField* fields, gsize count, const char* key)
+{
+    for (gsize i = 0; i < count; ++i)
+        if (std::strcmp(fields[i].key, key) == 0 && fields[i].value != nullptr)
+            return fields[i].length < 0 ? static_cast<const char*>(fields[i].value) : nullptr;
+    return nullptr;
+}
+
+// GTK reports a layout fault (a control too small to draw, a bad size request) only as a
+// critical or a warning on stderr, while the window looks almost right. Every one of them
+// fails the running test; the message is still printed as the toolkit would.
+GLogWriterOutput failOnToolkitWarning(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+    if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
+        const char* domain = fieldText(fields, count, "GLIB_DOMAIN");
+        const char* message = fieldText(fields, count, "MESSAGE");
+        ADD_FAILURE() << (domain != nullptr ? domain : "") << "-" << levelName(level) << ": "
+                      << (message != nullptr ? message : "");
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
 } // namespace
 
 namespace guitest {
@@ -33,6 +66,9 @@ void ensureApp()
     if (started)
         return;
     started = true;
+    // Before the toolkit starts, so what GTK says while it opens the display counts too.
+    // Every message of every domain ends in the one writer, GTK's structured ones included.
+    g_log_set_writer_func(failOnToolkitWarning, nullptr, nullptr);
     wxApp::SetInstance(new TestApp);
     static int argc = 1;
     static char name[] = "karvenna-test";

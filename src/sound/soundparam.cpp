@@ -3,8 +3,15 @@
 #include "app/mypanel.h"
 #include "core/audio/audio.h"
 #include "core/image/ziduz2000.h"
+#include "samples/loadsample.h"
+#include "sound/keymapping.h"
+#include "sound/soundkeyboard.h"
+#include "sound/soundlooppanel.h"
+#include "sound/soundsamplepanel.h"
+#include "wavegen/wavegen.h"
 
 #include <algorithm>
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -12,131 +19,229 @@
 
 namespace {
 const wxSize kSubNotebookSize(1072, 505);
+const wxSize kKeyboardSize(970, 100);
+constexpr int kKeyboardRowHeight = 140;
+constexpr int kEditComboWidth = 137;
+constexpr int kEditLabelHeight = 12;
 constexpr int kPlayButtonWidth = 92;
-
-wxString onOff(bool on)
-{
-    return on ? "on" : "off";
-}
-
-wxString rateText(Ziduz2000::sample_rate_te rate)
-{
-    switch (rate) {
-    case Ziduz2000::SAMPLE_RATE_15625: return "15.625kHz";
-    case Ziduz2000::SAMPLE_RATE_31250: return "31.250kHz";
-    default: return "41.667kHz";
-    }
-}
+constexpr int kPlayButtonPadding = 15; // added to the main panel's font size
+constexpr int kImportDialogWidth = 600;
+constexpr int kImportDialogHeight = 500;
 } // namespace
+
+const SoundCommandMenu::Handlers<MySoundParam>& MySoundParam::commandHandlers()
+{
+    static const SoundCommandMenu::Handlers<MySoundParam> handlers = {
+        &MySoundParam::OnLoad,        &MySoundParam::OnSave,           &MySoundParam::OnGetSound,
+        &MySoundParam::OnGetSoundParam, &MySoundParam::OnCopy,         &MySoundParam::OnCopyParamToAll,
+        &MySoundParam::OnDeleteSound, &MySoundParam::OnImport,         &MySoundParam::OnExport,
+        &MySoundParam::OnWaveGen,     &MySoundParam::OnPurge,
+    };
+    return handlers;
+}
 
 MySoundParam::MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char sound, Audio* audio,
                            WaveGen* waveGenerator, Logger* logger)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_panel(panel), m_image(image), m_audio(audio), m_waveGenerator(waveGenerator), m_logger(logger),
-      m_sound_u8(sound)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_logger(logger),
+      m_panel(panel), m_sound_u8(sound), m_image(image), m_audio(audio), m_waveGenerator(waveGenerator)
 {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* notebookRow = new wxBoxSizer(wxHORIZONTAL);
-    notebookRow->AddSpacer(5);
-    notebookRow->Add(createSubNotebook());
-    column->Add(notebookRow);
-    column->AddSpacer(9);
+    m_importDialog =
+        new LoadSampleDlg(this, wxDefaultPosition, kImportDialogWidth, kImportDialogHeight, panel, image, audio, logger);
+    if (panel != nullptr)
+        m_importDialog->setDialogs(&panel->getSampleDialogs());
 
-    auto* editRow = new wxBoxSizer(wxHORIZONTAL);
-    editRow->AddSpacer(6);
-    int buttonHeight = panel != nullptr ? panel->GetFont().GetPointSize() + 15 : -1;
-    m_playButton = new wxToggleButton(this, kPlayButtonId, "Play Sample", wxDefaultPosition,
-                                      wxSize(kPlayButtonWidth, buttonHeight));
-    editRow->Add(m_playButton);
-    column->Add(editRow);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(createSubNotebook());
+    column->AddSpacer(9);
+    column->Add(createEditRow());
     column->AddSpacer(8);
+    fillEditCombo();
+    m_editCombo->SetSelection(KEYBOARD_EDIT_ROOT_KEY);
+    column->Add(createKeyboardRow());
     SetSizerAndFit(column);
 
+    Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {}); // the page's own background offers nothing
+    m_editCombo->Bind(wxEVT_COMBOBOX, &MySoundParam::OnKeyboardEditSelection, this);
     m_playButton->Bind(wxEVT_TOGGLEBUTTON, &MySoundParam::OnPlay, this);
+    m_subNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MySoundParam::OnNotebookChanged, this);
     updateGUI();
 }
 
 MySoundParam::~MySoundParam()
 {
     stopPlayback();
+    delete m_importDialog;
 }
 
-wxNotebook* MySoundParam::createSubNotebook()
+wxSizer* MySoundParam::createSubNotebook()
 {
-    m_subNotebook = new wxNotebook(this, kSubNotebookId, wxDefaultPosition, kSubNotebookSize);
-    m_loopSummary = addSubPage(m_subNotebook, " Loop Editor ");
-    m_sampleSummary = addSubPage(m_subNotebook, " Sample Configuration ");
-    m_synthSummary = addSubPage(m_subNotebook, " Analogue Settings ");
-    m_subNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MySoundParam::OnNotebookChanged, this);
-    return m_subNotebook;
+    m_subNotebook = new wxNotebook(this, kSubNotebookId, wxDefaultPosition, kSubNotebookSize, 0);
+    m_loopPage = new SoundLoopPanelImpl(m_subNotebook, m_panel, m_image, m_sound_u8, this);
+    m_subNotebook->AddPage(m_loopPage, " Loop Editor ", false);
+    m_samplePage = new SoundSamplePanelImpl(m_subNotebook, m_panel, m_image, m_sound_u8, this);
+    m_subNotebook->AddPage(m_samplePage, " Sample Configuration ", false);
+
+    auto* synthPage = new wxPanel(m_subNotebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_synthSummary = new wxStaticText(synthPage, wxID_ANY, wxEmptyString);
+    auto* synthColumn = new wxBoxSizer(wxVERTICAL);
+    synthColumn->Add(m_synthSummary, 0, wxALL, 10);
+    synthPage->SetSizer(synthColumn);
+    m_subNotebook->AddPage(synthPage, " Analogue Settings ", false);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddSpacer(5);
+    row->Add(m_subNotebook);
+    return row;
 }
 
-wxStaticText* MySoundParam::addSubPage(wxNotebook* notebook, const wxString& label)
+wxSizer* MySoundParam::createEditRow()
 {
-    auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    auto* text = new wxStaticText(page, wxID_ANY, wxEmptyString);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(10);
-    column->Add(text, 0, wxLEFT, 10);
-    page->SetSizer(column);
-    notebook->AddPage(page, label, false);
-    return text;
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddSpacer(6);
+    row->Add(new wxStaticText(this, wxID_ANY, "Edit:", wxDefaultPosition, wxSize(-1, kEditLabelHeight)));
+    row->AddSpacer(20);
+    m_editCombo = new wxComboBox(this, kEditComboId, wxEmptyString, wxDefaultPosition, wxSize(kEditComboWidth, -1),
+                                 0, nullptr, 0);
+    row->Add(m_editCombo);
+    row->AddSpacer(15);
+    const int buttonHeight = m_panel != nullptr ? m_panel->GetFont().GetPointSize() + kPlayButtonPadding : -1;
+    m_playButton = new wxToggleButton(this, kPlayButtonId, "Play Sample", wxDefaultPosition,
+                                      wxSize(kPlayButtonWidth, buttonHeight));
+    row->Add(m_playButton);
+    return row;
 }
 
-void MySoundParam::updateGUI()
+wxSizer* MySoundParam::createKeyboardRow()
 {
-    bool writeBack = m_updateLoopParamsActive;
-    m_updateLoopParamsActive = false; // refreshing the point controls must not write them back
-    refreshSubPages();
-    enablePlayButtonBySlot();
-    m_updateLoopParamsActive = writeBack;
+    m_keyboard = new SoundKeyboard(this, wxID_ANY, wxDefaultPosition, kKeyboardSize, this, m_image, m_sound_u8);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->SetMinSize(wxSize(-1, kKeyboardRowHeight));
+    row->AddSpacer(5);
+    row->Add(m_keyboard, 0, wxALIGN_BOTTOM);
+    return row;
 }
 
-void MySoundParam::refreshSubPages()
+void MySoundParam::fillEditCombo()
 {
-    if (m_image == nullptr)
-        return;
-    unsigned char s = m_sound_u8;
-    const Ziduz2000& image = *m_image;
-    m_loopSummary->SetLabel(wxString::Format(
-        "Sound %d: start %u, end %u; sustain loop %u-%u (%s); release loop %u-%u (%s)", s + 1,
-        unsigned(image.getStartPoint(s)), unsigned(image.getEndPoint(s)), unsigned(image.getSustainLoopStart(s)),
-        unsigned(image.getSustainLoopEnd(s)), onOff(image.sustainLoopEnabled(s)),
-        unsigned(image.getReleaseLoopStart(s)), unsigned(image.getReleaseLoopEnd(s)),
-        onOff(image.releaseLoopEnabled(s))));
-    const SoundRecord& record = image.m_sound_ast[s];
-    const char* name = image.getSampleName(s);
-    m_sampleSummary->SetLabel(wxString::Format("Sound %d: \"%s\", %u words at %s, root key %u", s + 1,
-                                               wxString::FromUTF8(name != nullptr ? name : ""),
-                                               unsigned(image.getSampleWords(s)), rateText(image.getSampleRate(s)),
-                                               unsigned(record.root_key)));
-    m_synthSummary->SetLabel(wxString::Format(
-        "Sound %d: amplifier attack %u, decay %u, sustain %u, release %u; filter attack %u, decay %u, sustain %u, "
-        "release %u",
-        s + 1, record.amp_attack_rate, record.amp_decay_rate, record.amp_sustain_level, record.amp_release_rate,
-        record.filt_attack_rate, record.filt_decay_rate, record.filt_sustain_level, record.filt_release_rate));
+    m_editCombo->Clear();
+    for (const std::string& item : KeyMapping::editItems(m_sound_u8))
+        m_editCombo->Append(wxString::FromUTF8(item));
 }
 
-void MySoundParam::enablePlayButtonBySlot()
+int MySoundParam::editSelection() const
 {
-    bool holdsWords = m_image != nullptr && m_image->getSampleWords(m_sound_u8) != 0;
-    m_playButton->Enable(holdsWords);
+    return m_editCombo->GetSelection();
 }
+
+// ---- Current sound and refresh --------------------------------------------------------
 
 void MySoundParam::activateSound(unsigned char sound)
 {
     if (sound >= Ziduz2000::kSounds)
         return;
     m_sound_u8 = sound;
+    m_loopPage->activateSound(sound);
+    m_samplePage->activateSound(sound);
+
+    // Both halves list nine items, so the same index stays selected: map 3 on sound 3
+    // becomes map B on sound 12.
+    const int selection = editSelection();
+    fillEditCombo();
+    if (selection >= 0 && selection < int(m_editCombo->GetCount()))
+        m_editCombo->SetSelection(selection);
     updateGUI();
+    m_keyboard->activateSound(sound);
+    m_keyboard->setKeyboardEditSelection(static_cast<keyboard_edit_selection_te>(editSelection()));
     if (m_image != nullptr)
         m_image->sendSelectRequest();
+}
+
+void MySoundParam::updateGUI()
+{
+    const bool writeBack = getUpdateLoopParamsActive();
+    setUpdateLoopParamsActive(false); // refreshing the point controls must not write them back
+    m_samplePage->updateGUI();
+    refreshSynthSummary();
+    m_loopPage->updateGUI();
+    enablePlayButtons(m_image != nullptr && m_image->getSampleWords(m_sound_u8) != 0);
+    m_keyboard->Refresh(true);
+    // As before, not simply on: a refresh inside a data file load keeps it off.
+    setUpdateLoopParamsActive(writeBack);
+}
+
+void MySoundParam::refreshSynthSummary()
+{
+    if (m_image == nullptr)
+        return;
+    const SoundRecord& record = m_image->m_sound_ast[m_sound_u8];
+    m_synthSummary->SetLabel(wxString::Format(
+        "Sound %d: amplifier attack %u, decay %u, sustain %u, release %u; filter attack %u, decay %u, sustain %u, "
+        "release %u",
+        m_sound_u8 + 1, record.amp_attack_rate, record.amp_decay_rate, record.amp_sustain_level,
+        record.amp_release_rate, record.filt_attack_rate, record.filt_decay_rate, record.filt_sustain_level,
+        record.filt_release_rate));
+}
+
+void MySoundParam::enablePlayButtons(bool enable)
+{
+    m_playButton->Enable(enable);
+    m_loopPage->getPlayButton()->Enable(enable);
 }
 
 void MySoundParam::setSubNotebook(unsigned char page)
 {
     if (page < m_subNotebook->GetPageCount())
         m_subNotebook->ChangeSelection(page);
+}
+
+void MySoundParam::resetWaveViewZoom()
+{
+    m_loopPage->resetWaveViewZoom();
+}
+
+void MySoundParam::updateWaveView()
+{
+    m_loopPage->updateWaveView();
+}
+
+void MySoundParam::setUpdateLoopParamsActive(bool active)
+{
+    m_loopPage->setUpdateLoopParamsActive(active);
+}
+
+bool MySoundParam::getUpdateLoopParamsActive() const
+{
+    return m_loopPage->getUpdateLoopParamsActive();
+}
+
+void MySoundParam::transferStarted()
+{
+    enablePlayButtons(false);
+}
+
+void MySoundParam::transferEnded()
+{
+    if (m_image != nullptr && m_image->getSampleWords(m_sound_u8) != 0)
+        enablePlayButtons(true);
+}
+
+void MySoundParam::OnNotebookChanged(wxBookCtrlEvent&)
+{
+    if (m_asyncPlayActive)
+        stopPlayback();
+    const int page = m_subNotebook->GetSelection();
+    if (m_panel != nullptr && page >= 0)
+        m_panel->soundNoteBookChanged(static_cast<unsigned char>(page));
+}
+
+// ---- Preview --------------------------------------------------------------------------
+
+void MySoundParam::OnPlay(wxCommandEvent&)
+{
+    if (m_playButton->GetValue() || m_loopPage->getPlayButton()->GetValue())
+        startPlayback();
+    else
+        stopPlayback();
 }
 
 void MySoundParam::startPlayback()
@@ -146,50 +251,101 @@ void MySoundParam::startPlayback()
     uint32_t words = std::min(m_image->getSampleWords(m_sound_u8), Ziduz2000::kSlotWords);
     m_audio->setAudioData(m_image->getSampleData(m_sound_u8), words);
     m_audio->play(false, Ziduz2000::rateInHz(m_image->getSampleRate(m_sound_u8)));
-    m_previewActive = true;
+    m_asyncPlayActive = true;
 }
 
 void MySoundParam::stopPlayback()
 {
-    if (!m_previewActive)
+    if (!m_asyncPlayActive)
         return;
     if (m_audio != nullptr)
         m_audio->stop();
-    m_previewActive = false;
+    m_asyncPlayActive = false;
     m_playButton->SetValue(false);
+    m_loopPage->getPlayButton()->SetValue(false);
 }
 
-void MySoundParam::resetWaveViewZoom()
+// ---- Key mapping ----------------------------------------------------------------------
+
+void MySoundParam::OnKeyboardEditSelection(wxCommandEvent&)
 {
-    refreshSubPages();
+    m_keyboard->setKeyboardEditSelection(static_cast<keyboard_edit_selection_te>(editSelection()));
 }
 
-void MySoundParam::updateWaveView()
+void MySoundParam::setTransposeOrigin(unsigned char key)
 {
-    refreshSubPages();
+    if (m_image != nullptr)
+        KeyMapping::setTransposeOrigin(m_image->m_sound_ast[m_sound_u8], editSelection(), key);
+    finishKeyMappingEdit();
 }
 
-void MySoundParam::transferStarted()
+void MySoundParam::noteEvent(unsigned char key)
 {
-    m_playButton->Disable();
+    if (m_image != nullptr)
+        KeyMapping::setHighKey(m_image->m_sound_ast[m_sound_u8], editSelection(), key);
+    finishKeyMappingEdit();
 }
 
-void MySoundParam::transferEnded()
+void MySoundParam::finishKeyMappingEdit()
 {
-    if (m_image != nullptr && m_image->getSampleWords(m_sound_u8) != 0)
-        m_playButton->Enable();
+    if (m_image == nullptr || m_panel == nullptr)
+        return;
+    m_image->updateParamBytesFromStruct();
+    m_panel->updateGUI();
+    if (m_panel->getOnlineUpdateActive())
+        sendCurrentSoundOnline();
 }
 
-void MySoundParam::OnPlay(wxCommandEvent&)
+void MySoundParam::sendCurrentSoundOnline()
 {
-    if (m_playButton->GetValue())
-        startPlayback();
-    else
-        stopPlayback();
+    if (m_image->transferSoundParam2Proph(m_sound_u8))
+        m_panel->transferStarted();
 }
 
-void MySoundParam::OnNotebookChanged(wxBookCtrlEvent& event)
+// ---- Commands -------------------------------------------------------------------------
+
+void MySoundParam::OnGetSound(wxCommandEvent&)
 {
-    if (m_panel != nullptr && event.GetSelection() >= 0)
-        m_panel->soundNoteBookChanged(static_cast<unsigned char>(event.GetSelection()));
+    if (m_image->transferSound2PC(m_sound_u8))
+        m_panel->transferStarted();
 }
+
+void MySoundParam::OnGetSoundParam(wxCommandEvent&)
+{
+    if (m_image->transferSoundParam2PC(m_sound_u8))
+        m_panel->transferStarted();
+}
+
+void MySoundParam::OnDeleteSound(wxCommandEvent&)
+{
+    stopPlayback();
+    m_image->setSampleName("", m_sound_u8);
+    // The words stay in the slot; nothing is sent, also online.
+    m_image->deleteSample(m_sound_u8);
+    resetWaveViewZoom();
+    updateWaveView();
+}
+
+void MySoundParam::OnImport(wxCommandEvent&)
+{
+    m_importDialog->show(m_sound_u8);
+    // Whatever happened in the dialog.
+    m_panel->updateGUI();
+    m_panel->resetWaveViewZoom();
+    m_panel->updateWaveView();
+}
+
+void MySoundParam::OnWaveGen(wxCommandEvent&)
+{
+    // Its export refreshes the pages itself.
+    m_waveGenerator->setSound(m_sound_u8);
+    m_waveGenerator->ShowModal();
+}
+
+// The sound file commands, the copies and purge fill these in.
+void MySoundParam::OnLoad(wxCommandEvent&) {}
+void MySoundParam::OnSave(wxCommandEvent&) {}
+void MySoundParam::OnCopy(wxCommandEvent&) {}
+void MySoundParam::OnCopyParamToAll(wxCommandEvent&) {}
+void MySoundParam::OnExport(wxCommandEvent&) {}
+void MySoundParam::OnPurge(wxCommandEvent&) {}

@@ -1,47 +1,63 @@
 #pragma once
+#include "sound/soundcommandmenu.h"
+
 #include <wx/panel.h>
 
 class Audio;
+class LoadSampleDlg;
 class Logger;
 class MyPanel;
+class SoundKeyboard;
+class SoundLoopPanelImpl;
+class SoundSamplePanelImpl;
 class WaveGen;
 class Ziduz2000;
 class wxBookCtrlEvent;
+class wxComboBox;
 class wxNotebook;
 class wxStaticText;
 class wxToggleButton;
 
 // The controller of the " Sounds " page: it holds the current sound (0..15), shows it on
-// its three sub-pages, previews its sample through the audio player and answers the main
+// its three sub-pages and the key mapping keyboard, carries the commands of the sub-pages'
+// context menus, previews the sound's sample through the audio player and answers the main
 // panel's hooks (refresh, transfer start and end, wave view, loop point write-back,
 // Intelligent Loop Points, apply-to-all).
 class MySoundParam : public wxPanel
 {
 public:
+    static constexpr int kEditComboId = 2001;
     static constexpr int kPlayButtonId = 2015;
     static constexpr int kSubNotebookId = 2016;
     enum SubPage_te { SUBPAGE_LOOP_EDITOR = 0, SUBPAGE_SAMPLE_CONFIGURATION = 1, SUBPAGE_ANALOGUE_SETTINGS = 2 };
+    // What the key mapping keyboard edits: the "Edit:" item index. 0 the root key, k = 1..8
+    // the k-th map of the current sound's half; any other value (-1: no item) nothing.
+    enum keyboard_edit_selection_te : int {
+        KEYBOARD_EDIT_ROOT_KEY = 0,
+        KEYBOARD_EDIT_MAP1 = 1,
+        KEYBOARD_EDIT_MAP8 = 8,
+    };
 
     MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char sound, Audio* audio,
                  WaveGen* waveGenerator, Logger* logger);
     // Stops a running preview while the audio player still exists.
     ~MySoundParam() override;
 
-    // Every sub-page from the image; the play button follows whether the slot holds words.
-    void updateGUI();
-    // Makes sound 0..15 current, refreshes and sets the image's select request.
+    // Makes sound 0..15 current on every sub-page and the keyboard, keeps the "Edit:" index
+    // across halves, refreshes and sets the image's select request.
     void activateSound(unsigned char sound);
+    // Every sub-page, the play buttons and the keyboard from the image. The loop point
+    // write-back is off meanwhile and afterwards as it was before.
+    void updateGUI();
     void setSubNotebook(unsigned char page);
-    // Stops a preview this page started; nothing when none runs.
-    void stopPlayback();
     void resetWaveViewZoom();
     void updateWaveView();
-    // The play button is off during a transfer and comes back when the slot holds words.
+    // Both play buttons are off during a transfer and come back when the slot holds words.
     void transferStarted();
     void transferEnded();
     // While false, the loop editor does not write its point controls back into the image.
-    void setUpdateLoopParamsActive(bool active) { m_updateLoopParamsActive = active; }
-    bool getUpdateLoopParamsActive() const { return m_updateLoopParamsActive; }
+    void setUpdateLoopParamsActive(bool active);
+    bool getUpdateLoopParamsActive() const;
     // Read by the analogue settings' edit handlers: an edit applies to all sounds.
     void applyParameterToAll(bool active) { m_applyParameterToAll = active; }
     bool getApplyParameterToAll() const { return m_applyParameterToAll; }
@@ -49,32 +65,75 @@ public:
     void setIntelligentLoopPoints(bool active) { m_intelligentLoopPoints = active; }
     bool getIntelligentLoopPoints() const { return m_intelligentLoopPoints; }
 
+    // ---- Preview ----
+    // Either play button down starts the preview, both up stop it.
+    void OnPlay(wxCommandEvent& event);
+    void startPlayback();
+    // Stops a preview this page started; nothing when none runs.
+    void stopPlayback();
+    bool getAsyncPlayActiveFlag() const { return m_asyncPlayActive; }
+    bool isPreviewPlaying() const { return m_asyncPlayActive; }
+
+    // ---- Key mapping ----
+    void OnKeyboardEditSelection(wxCommandEvent& event);
+    // Left click on the keyboard: the root key, or the selected map's transpose origin.
+    void setTransposeOrigin(unsigned char key);
+    // Right click on the keyboard: the selected map's high key.
+    void noteEvent(unsigned char key);
+
+    // ---- Commands of the sub-pages' context menus ----
+    void OnLoad(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnGetSound(wxCommandEvent& event);
+    void OnGetSoundParam(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnCopyParamToAll(wxCommandEvent& event);
+    void OnDeleteSound(wxCommandEvent& event);
+    void OnImport(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnWaveGen(wxCommandEvent& event);
+    void OnPurge(wxCommandEvent& event);
+    // The eleven handlers above in menu order, for the sub-pages' menus.
+    static const SoundCommandMenu::Handlers<MySoundParam>& commandHandlers();
+
+    // ---- Parts, for the main panel and for tests ----
     unsigned char getCurrentSound() const { return m_sound_u8; }
     wxToggleButton* getPlayButton() const { return m_playButton; }
-    bool isPreviewPlaying() const { return m_previewActive; }
+    wxNotebook* getSubNotebook() const { return m_subNotebook; }
+    wxComboBox* getEditCombo() const { return m_editCombo; }
+    SoundKeyboard* getKeyboard() const { return m_keyboard; }
+    SoundLoopPanelImpl* getLoopPage() const { return m_loopPage; }
+    SoundSamplePanelImpl* getSamplePage() const { return m_samplePage; }
+    LoadSampleDlg* getImportDialog() const { return m_importDialog; }
 
 private:
-    wxNotebook* createSubNotebook();
-    wxStaticText* addSubPage(wxNotebook* notebook, const wxString& label);
-    void refreshSubPages();
-    void enablePlayButtonBySlot();
-    void startPlayback();
-    void OnPlay(wxCommandEvent& event);
+    wxSizer* createSubNotebook();
+    wxSizer* createEditRow();
+    wxSizer* createKeyboardRow();
+    void fillEditCombo();
+    int editSelection() const;
+    void refreshSynthSummary();
+    void enablePlayButtons(bool enable);
+    // After a key mapping click: re-encode, refresh every page, send online.
+    void finishKeyMappingEdit();
+    void sendCurrentSoundOnline();
     void OnNotebookChanged(wxBookCtrlEvent& event);
 
+    [[maybe_unused]] Logger* m_logger;
     MyPanel* m_panel;
+    unsigned char m_sound_u8;
     Ziduz2000* m_image;
+    SoundSamplePanelImpl* m_samplePage = nullptr;
+    wxStaticText* m_synthSummary = nullptr;
+    SoundLoopPanelImpl* m_loopPage = nullptr;
     Audio* m_audio;
     WaveGen* m_waveGenerator;
-    Logger* m_logger;
-    unsigned char m_sound_u8;
     bool m_intelligentLoopPoints = true;
     bool m_applyParameterToAll = false;
-    bool m_updateLoopParamsActive = true;
-    bool m_previewActive = false;
-    wxNotebook* m_subNotebook = nullptr;
-    wxStaticText* m_loopSummary = nullptr;
-    wxStaticText* m_sampleSummary = nullptr;
-    wxStaticText* m_synthSummary = nullptr;
     wxToggleButton* m_playButton = nullptr;
+    wxNotebook* m_subNotebook = nullptr;
+    LoadSampleDlg* m_importDialog = nullptr;
+    bool m_asyncPlayActive = false;
+    wxComboBox* m_editCombo = nullptr;
+    SoundKeyboard* m_keyboard = nullptr;
 };

@@ -1,20 +1,20 @@
 #pragma once
-#include <array>
-#include <wx/panel.h>
+#include "layout/soundselectionpanel.h"
 
 class MySoundParam;
 class Ziduz2000;
-class wxToggleButton;
+
+// Overrides the click handler of sound button N: sound N - 1 becomes current.
+#define KARVENNA_SOUND_SELECTION_OVERRIDE(N)                                                                           \
+    void OnSelectSound##N(wxCommandEvent&) override { selectSound(N - 1); }
 
 // The row of sixteen sound buttons "1".."16" above the sound page: a click makes that
 // sound current, the pressed button shows the current sound, a bold label marks a sound
 // that holds a sample and the tooltip names it.
-class SoundSelectionPanelImpl : public wxPanel
+class SoundSelectionPanelImpl : public SoundSelectionPanel
 {
 public:
-    static constexpr int kWidth = 980;
     static constexpr int kHeight = 42;
-    static constexpr unsigned kButtons = 16;
 
     // All buttons released but the first; no sound is activated.
     SoundSelectionPanelImpl(wxWindow* parent, MySoundParam* soundPage, Ziduz2000* image);
@@ -28,13 +28,29 @@ public:
     void makeActive(unsigned char sound);
     void deselectAllSoundButtons();
 
-    wxToggleButton* getButton(unsigned index) const { return m_buttons[index]; }
+protected:
+    KARVENNA_SOUND_SELECTION_OVERRIDE(1)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(2)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(3)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(4)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(5)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(6)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(7)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(8)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(9)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(10)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(11)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(12)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(13)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(14)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(15)
+    KARVENNA_SOUND_SELECTION_OVERRIDE(16)
 
 private:
-    wxToggleButton* createButton(unsigned index);
-    void OnSelectSound(unsigned index);
+    void selectSound(unsigned index);
 
     MySoundParam* m_soundPage;
     Ziduz2000* m_image;
-    std::array<wxToggleButton*, kButtons> m_buttons{};
 };
+
+#undef KARVENNA_SOUND_SELECTION_OVERRIDE

@@ -257,6 +257,11 @@ void SimInstrument::answer(SimAnswerTo kind, std::vector<SimReply> replies, int6
 {
     if (replies.empty() || consumeSilence(kind))
         return;
+    SimBytes& stray = m_strayAfter[index(kind)];
+    if (!stray.empty()) {
+        replies.push_back({SimMsg::Invalid, std::move(stray), replies.back().delayUs});
+        stray.clear();
+    }
     const int64_t delayUs = m_answerDelayUs[index(kind)];
     for (SimReply& reply : replies) {
         const int64_t leaveUs = atUs + delayUs + reply.delayUs;

@@ -83,6 +83,8 @@ public:
     void silenceFirst(SimAnswerTo kind, int times) { m_silentLeft[index(kind)] = times; }
     // Answers to that kind leave `ms` late.
     void setAnswerDelay(SimAnswerTo kind, long ms) { m_answerDelayUs[index(kind)] = int64_t(ms) * 1000; }
+    // The next answer to that kind is followed by `bytes` (a garbled frame, say), once.
+    void strayAfterAnswer(SimAnswerTo kind, SimBytes bytes) { m_strayAfter[index(kind)] = std::move(bytes); }
     void setReceiveFaults(const SimReceiveFaults& faults) { m_receiver.setFaults(faults); }
     // Applies to the next `faults.dumps` dumps the instrument sends.
     void setSendFaults(const SimSendFaults& faults);
@@ -134,6 +136,7 @@ private:
     int m_faultyDumpsLeft = 0;
     std::array<int, kSimAnswerKinds> m_silentLeft{};
     std::array<int64_t, kSimAnswerKinds> m_answerDelayUs{};
+    std::array<SimBytes, kSimAnswerKinds> m_strayAfter{};
 
     int64_t m_nowUs = 0;
     std::deque<TimedByte> m_input;

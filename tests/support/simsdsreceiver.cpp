@@ -9,9 +9,12 @@ constexpr size_t kPacketNumber = 4, kPacketData = 5, kPacketChecksum = 125;
 std::vector<SimReply> SimSdsReceiver::onHeader(const SimBytes& header)
 {
     m_active = false;
+    ++m_dumps;
     const uint16_t sample = static_cast<uint16_t>(header[kHeaderSample] | header[kHeaderSample + 1] << 7);
     const uint32_t words = sim::read7BitGroups(&header[kHeaderWords]);
     if (sample >= sim::kSlots || words > sim::kSlotCapacityWords || header[kHeaderBits] != kTwelveBits)
+        return {reply(SimMsg::Cancel, 0)};
+    if (m_faults.cancelHeader && faultyDump())
         return {reply(SimMsg::Cancel, 0)};
 
     m_active = true;
@@ -36,10 +39,12 @@ std::vector<SimReply> SimSdsReceiver::onPacket(const SimBytes& packet)
         return {reply(SimMsg::Nak, number)};
 
     const int index = m_packetIndex;
-    if (index == m_faults.cancelAtPacket) {
+    if (index == m_faults.cancelAtPacket && faultyDump()) {
         abort();
         return {reply(SimMsg::Cancel, number)};
     }
+    if (m_faults.nakAlways && faultyDump())
+        return {reply(SimMsg::Nak, number)};
     if ((m_faults.nakEveryPacketOnce || index == m_faults.nakAtPacket) && !m_nakedThisPacket) {
         m_nakedThisPacket = true;
         return {reply(SimMsg::Nak, number)};

@@ -20,6 +20,9 @@ struct SimReceiveFaults {
     bool waitEveryPacket = false;    // WAIT at once, ACK after waitThenAckMs
     int waitAtPacket = kNone;
     long waitThenAckMs = 100;
+    bool cancelHeader = false;       // CANCEL in answer to the dump header
+    bool nakAlways = false;          // every arrival of every packet draws NAK
+    int faultyDumps = 1 << 30;       // the NAK and CANCEL faults hit this many dumps; later ones go through
 };
 
 // A message the instrument answers with, `delayUs` after what it answers.
@@ -45,6 +48,7 @@ public:
 private:
     static bool isSound(const SimBytes& packet);
     std::vector<SimReply> replyTo(int index, uint8_t packetNumber) const;
+    bool faultyDump() const { return m_dumps <= m_faults.faultyDumps; }
     void storeWords(const SimBytes& packet);
     void commit();
     SimReply reply(SimMsg kind, uint8_t packetNumber, int64_t delayUs = 0) const;
@@ -59,4 +63,5 @@ private:
     std::vector<uint16_t> m_words;
     int m_packetIndex = 0;
     bool m_nakedThisPacket = false;
+    int m_dumps = 0; // headers taken so far
 };

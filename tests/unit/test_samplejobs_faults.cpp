@@ -148,15 +148,79 @@ const FaultRow kRows[] = {
              EXPECT_EQ(packets[k].bytes, packets[k + 1].bytes) << "packet " << k / 2;
          EXPECT_EQ(s.image->wordsDone(), 36u * 60u);
      }},
+    // A refused slot is sent again from its sample request, three attempts at most.
     {"OutCancelAtPacket5", Job::ImageOut, End::Success, 12000,
+     [](Scenario& s) {
+         s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) {
+             f.cancelAtPacket = 5;
+             f.faultyDumps = 1;
+         }));
+     },
+     [](Scenario& s) {
+         EXPECT_TRUE(s.log.contains("transfered 300 sample words"));
+         EXPECT_TRUE(s.log.contains("sample 2: the instrument cancelled the data -> send again"));
+         EXPECT_EQ(sent(s, SimMsg::SampleDumpRequest).size(), 2u);
+         EXPECT_EQ(sent(s, SimMsg::DataPacket).size(), 6u + 18u);
+     }},
+    {"OutCancelAtPacket5InEveryAttempt", Job::ImageOut, End::NoResponse, 12000,
      [](Scenario& s) { s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) { f.cancelAtPacket = 5; })); },
      [](Scenario& s) {
-         EXPECT_EQ(sent(s, SimMsg::DataPacket).size(), 6u);
-         EXPECT_TRUE(s.log.contains("transfered 300 sample words"));
+         EXPECT_TRUE(s.log.contains("sample 2 failed 3 times (last: the instrument cancelled the data) -> giving up"));
+         EXPECT_EQ(sent(s, SimMsg::DumpHeader).size(), 3u);
+         EXPECT_EQ(sent(s, SimMsg::DataPacket).size(), 3u * 6u);
          EXPECT_FALSE(s.instrument.memory().slot(kSlot).used());
-         EXPECT_EQ(sent(s, SimMsg::SoundParam).size(), 2u); // the record still goes out again
+         EXPECT_EQ(sent(s, SimMsg::MapParam).size(), 1u) << "nothing after the slot";
      },
      false},
+    {"OutCancelAnsweringTheHeader", Job::ImageOut, End::Success, 12000,
+     [](Scenario& s) {
+         s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) {
+             f.cancelHeader = true;
+             f.faultyDumps = 1;
+         }));
+     },
+     [](Scenario& s) {
+         EXPECT_TRUE(s.log.contains("sample 2: the instrument cancelled the dump header -> send again"));
+         EXPECT_EQ(sent(s, SimMsg::DumpHeader).size(), 2u);
+         EXPECT_EQ(sent(s, SimMsg::DataPacket).size(), 18u);
+         EXPECT_EQ(linesContaining(s.log, "ACK timeout"), 0);
+     }},
+    {"OutCancelAnsweringTheHeaderInEveryAttempt", Job::ImageOut, End::NoResponse, 12000,
+     [](Scenario& s) { s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) { f.cancelHeader = true; })); },
+     [](Scenario& s) {
+         EXPECT_TRUE(
+             s.log.contains("sample 2 failed 3 times (last: the instrument cancelled the dump header) -> giving up"));
+         EXPECT_EQ(sent(s, SimMsg::DumpHeader).size(), 3u);
+         EXPECT_EQ(sent(s, SimMsg::DataPacket).size(), 0u);
+     },
+     false},
+    {"OutNakAlways", Job::ImageOut, End::NoResponse, 12000,
+     [](Scenario& s) { s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) { f.nakAlways = true; })); },
+     [](Scenario& s) {
+         EXPECT_TRUE(s.log.contains(
+             "sample 2 failed 3 times (last: the instrument rejected a packet after 3 repeats) -> giving up"));
+         // Each attempt: packet 0 and its three repeats, then CANCEL for the dump.
+         const auto packets = sent(s, SimMsg::DataPacket);
+         ASSERT_EQ(packets.size(), 3u * 4u);
+         for (const auto& packet : packets)
+             EXPECT_EQ(packet.bytes, packets[0].bytes);
+         const auto cancels = sent(s, SimMsg::Cancel);
+         ASSERT_EQ(cancels.size(), 3u);
+         EXPECT_EQ(cancels[0].bytes[4], 0) << "names the rejected packet";
+         EXPECT_EQ(sent(s, SimMsg::DumpHeader).size(), 3u);
+     },
+     false},
+    {"OutNakAlwaysInTheFirstAttempt", Job::ImageOut, End::Success, 12000,
+     [](Scenario& s) {
+         s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) {
+             f.nakAlways = true;
+             f.faultyDumps = 1;
+         }));
+     },
+     [](Scenario& s) {
+         EXPECT_EQ(sent(s, SimMsg::DataPacket).size(), 4u + 18u);
+         EXPECT_EQ(sent(s, SimMsg::Cancel).size(), 1u);
+     }},
     {"OutWaitThenAck", Job::ImageOut, End::Success, 12000,
      [](Scenario& s) { s.instrument.setReceiveFaults(receiveFaults([](SimReceiveFaults& f) { f.waitEveryPacket = true; })); },
      [](Scenario& s) {
@@ -283,6 +347,25 @@ const FaultRow kRows[] = {
     {"InOverlongPacket", Job::ImageIn, End::Success, 12000,
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.overlongPacket = 2; })); },
      [](Scenario& s) { EXPECT_EQ(linesContaining(s.log, "!!!!!!! RESTART !!!!!!!!!!"), 1); }},
+    // A garbled frame among the records says nothing about the data that follows.
+    {"InGarbledFrameDuringTheMapFetches", Job::ImageIn, End::Success, 8000,
+     [](Scenario& s) { s.instrument.strayAfterAnswer(SimAnswerTo::MapRequest, {0xF0, 0x43, 0x10, 0xF7}); },
+     [](Scenario& s) {
+         EXPECT_EQ(linesContaining(s.log, "****INVALID PACKET received"), 1);
+         EXPECT_EQ(fetchesOfSlot(s), 1u);
+         EXPECT_EQ(linesContaining(s.log, "invalid message while sample"), 0);
+     }},
+    // One in the data restarts the slot and stays counted, so the slot is fetched once
+    // more after the restarted transfer.
+    {"InGarbledFrameDuringTheData", Job::ImageIn, End::Success, 8000,
+     [](Scenario& s) {
+         s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.strayBefore[2] = {0xF0, 0x43, 0x10, 0xF7}; }));
+     },
+     [](Scenario& s) {
+         EXPECT_EQ(linesContaining(s.log, "!!!!!!! RESTART !!!!!!!!!!"), 1);
+         EXPECT_TRUE(s.log.contains("invalid message while sample 2 came in -> fetch again"));
+         EXPECT_EQ(fetchesOfSlot(s), 3u);
+     }},
     {"InCancelFromTheInstrumentDuringTheData", Job::ImageIn, End::Success, 8000,
      [](Scenario& s) { s.instrument.setSendFaults(sendFaults([](SimSendFaults& f) { f.cancelAtPacket = 2; })); },
      [](Scenario& s) { EXPECT_EQ(fetchesOfSlot(s), 2u); }},

@@ -469,7 +469,10 @@ private:
     void awaitHeaderAck();
     void sendSamplePackets();
     void sendPacketFrom(uint32_t offset);
+    void repeatRejectedPacket();
+    void logSampleSent(uint32_t slotWords);
     void endSampleSend(uint32_t slotWords);
+    void sendSlotAgain(const char* why);
 
     // Jobs 1 and 7: samples in.
     void awaitPresetSelection();
@@ -490,6 +493,8 @@ private:
     void fetchSlotAgain(const char* why);
     void slotIn();
 
+    uint8_t m_slot_send_failures_u8 = 0;      // failed attempts of the slot being sent
+    uint8_t m_packet_repeats_u8 = 0;          // repeats of the packet the instrument rejects
     uint8_t m_slot_fetch_failures_u8 = 0;     // failed fetches of the slot being received
     bool m_slot_checksum_refetched_b = false; // the slot was fetched again for a checksum error
     bool m_fetch_checksum_failed_b = false;   // a packet of this fetch had a wrong checksum

@@ -283,13 +283,18 @@ uint16_t Ziduz2000::slotFetchState() const
 
 // Whatever waits in the input now answers nothing this request asked for: packets of a
 // dump that was stopped would otherwise pass for "data packet instead of dump header" and
-// cost the slot another fetch.
+// cost the slot another fetch. For the same reason a slot's first fetch starts with no
+// invalid message counted: a garbled frame among the records before it says nothing about
+// its data. A fetch after a restart keeps the count, so an invalid message during the
+// restarted data still gets the slot fetched once more.
 void Ziduz2000::requestSample(uint16_t headerState)
 {
     m_logger->log("Request sample data");
     pause(kSampleRequestPauseMs);
     flushMidiInput();
     flushRX();
+    if (m_slot_fetch_failures_u8 == 0)
+        m_invalid_packets_u16 = 0;
     sendSampleDumpRequest(kSdsChannel, m_loop_index_u8, kStoreAnswer);
     m_job_state_u16 = headerState;
 }

@@ -2,6 +2,9 @@
 // sound record and the sample (Sample Dump Standard, one 60-word packet per acknowledgement)
 // of every slot that holds one, and map i; then the twelve presets, and preset 1 selected.
 // Every record sent is preceded by a request for it, so the instrument selects it first.
+// A slot the instrument refuses (CANCEL, or a packet it keeps rejecting) is sent again from
+// its sample request, at most three times in all, so a refusing instrument always ends the
+// job, and as a failure.
 #include "core/transfer/instrumentwire.h"
 #include "core/base/logger.h"
 #include "core/midi/midi.h"
@@ -33,6 +36,8 @@ enum SendState : uint16_t {
 };
 
 constexpr long kAckTimeoutMs = 800; // silence after a header or packet counts as ACK
+constexpr uint8_t kMaxSlotAttempts = 3;   // a slot refused this often ends the job
+constexpr uint8_t kMaxPacketRepeats = 3;  // a NAK of the third repeat refuses the slot
 constexpr long kSoundRecordAgainPauseMs = 100;
 constexpr long kNoPauseMs = 0;
 } // namespace
@@ -149,6 +154,7 @@ void Ziduz2000::beginSlotsToSend()
     m_rate_clock.Start();
     m_timeout_clock.Start();
     m_retry_u8 = 0;
+    m_slot_send_failures_u8 = 0;
     m_job_state_u16 = kSelectSound;
 }
 
@@ -177,6 +183,7 @@ void Ziduz2000::sendSampleHeader()
     m_sample_clock.Start();
     m_word_offset_u32 = 0;
     m_retry_u8 = 0;
+    m_packet_repeats_u8 = 0;
     m_job_state_u16 = kAwaitHeaderAck;
 }
 
@@ -204,32 +211,41 @@ Ziduz2000::SendReply Ziduz2000::takeSendReply()
     }
 }
 
+// CANCEL here means the instrument will take no data for this slot; a WAIT is ignored and
+// the ACK timeout moves on.
 void Ziduz2000::awaitHeaderAck()
 {
     const SendReply reply = takeSendReply();
     measureTransferRate();
-    if (reply == SendReply::Ack) {
-        const unsigned char slot = m_loop_index_u8;
-        showSampleProgress(true, slot, getSampleWords(slot));
-        m_packet_number_u8 = 0;
-        m_retry_u8 = 0;
-        if (getSampleWords(slot) == 0) {
-            // A header of 0 words announces no packets: the dump is complete already.
-            endSampleSend(0);
-        } else {
-            sendPacketFrom(m_word_offset_u32);
-            m_job_state_u16 = kSendPackets;
-        }
-    }
     resetRx();
+    if (reply == SendReply::Cancel) {
+        sendSlotAgain("the instrument cancelled the dump header");
+        return;
+    }
+    if (reply != SendReply::Ack)
+        return;
+    const unsigned char slot = m_loop_index_u8;
+    showSampleProgress(true, slot, getSampleWords(slot));
+    m_packet_number_u8 = 0;
+    m_retry_u8 = 0;
+    if (getSampleWords(slot) == 0) {
+        // A header of 0 words announces no packets: the dump is complete already.
+        endSampleSend(0);
+    } else {
+        sendPacketFrom(m_word_offset_u32);
+        m_job_state_u16 = kSendPackets;
+    }
 }
 
 void Ziduz2000::sendSamplePackets()
 {
     const unsigned char slot = m_loop_index_u8;
     const uint32_t slotWords = getSampleWords(slot);
-    switch (takeSendReply()) {
+    const SendReply reply = takeSendReply();
+    resetRx();
+    switch (reply) {
     case SendReply::Ack:
+        m_packet_repeats_u8 = 0;
         m_word_offset_u32 += InstrumentWire::kWordsPerPacket;
         if (m_word_offset_u32 >= slotWords) {
             endSampleSend(slotWords);
@@ -239,19 +255,34 @@ void Ziduz2000::sendSamplePackets()
         showSampleProgress(true, slot, slotWords);
         break;
     case SendReply::Nack:
-        // The rejected packet again, under its own number.
-        m_packet_number_u8 = static_cast<uint8_t>((m_packet_number_u8 + InstrumentWire::kPacketNumbers - 1) %
-                                                  InstrumentWire::kPacketNumbers);
-        sendPacketFrom(m_word_offset_u32);
+        repeatRejectedPacket();
         break;
     case SendReply::Cancel:
-        endSampleSend(slotWords);
+        // The instrument has dropped the dump: what it holds of the slot is incomplete.
+        logSampleSent(slotWords);
         m_progress->hide();
+        sendSlotAgain("the instrument cancelled the data");
         break;
     case SendReply::None:
         break;
     }
-    resetRx();
+}
+
+// The rejected packet again, under its own number; a packet the instrument still rejects
+// after three repeats ends this attempt, and the instrument is told to drop the dump.
+void Ziduz2000::repeatRejectedPacket()
+{
+    const uint8_t rejected = static_cast<uint8_t>((m_packet_number_u8 + InstrumentWire::kPacketNumbers - 1) %
+                                                  InstrumentWire::kPacketNumbers);
+    if (m_packet_repeats_u8 >= kMaxPacketRepeats) {
+        sendCancel(kSdsChannel, rejected);
+        m_progress->hide();
+        sendSlotAgain("the instrument rejected a packet after 3 repeats");
+        return;
+    }
+    ++m_packet_repeats_u8;
+    m_packet_number_u8 = rejected;
+    sendPacketFrom(m_word_offset_u32);
 }
 
 // Sixty words from `offset`. A packet that would reach past the slot's capacity carries
@@ -273,11 +304,33 @@ void Ziduz2000::sendPacketFrom(uint32_t offset)
 
 // The words the instrument has taken: all of them at a normal end, those before the
 // rejected packet at a CANCEL.
-void Ziduz2000::endSampleSend(uint32_t slotWords)
+void Ziduz2000::logSampleSent(uint32_t slotWords)
 {
     m_logger->log("transfered %u sample words", std::min(m_word_offset_u32, slotWords));
     m_logger->log("Sample transfer time: %.1fs", seconds(m_sample_clock.Time()));
     logSeparator();
+}
+
+void Ziduz2000::endSampleSend(uint32_t slotWords)
+{
+    logSampleSent(slotWords);
+    m_slot_send_failures_u8 = 0;
     m_retry_u8 = 0;
     m_job_state_u16 = kSoundRecordAgain;
+}
+
+// Counts one failed attempt of the slot; the third ends the job as an instrument that does
+// not answer would, naming the slot and why.
+void Ziduz2000::sendSlotAgain(const char* why)
+{
+    const unsigned char slot = m_loop_index_u8;
+    if (++m_slot_send_failures_u8 >= kMaxSlotAttempts) {
+        m_logger->log("sample %d failed %d times (last: %s) -> giving up", slot + 1, kMaxSlotAttempts, why);
+        giveUp();
+        return;
+    }
+    m_logger->log("sample %d: %s -> send again", slot + 1, why);
+    m_retry_u8 = 0;
+    m_timeout_clock.Start();
+    m_job_state_u16 = kSelectSound;
 }

@@ -1,20 +1,15 @@
 // The .p2k loader on arbitrary bytes: it must reject what is not a complete data file
 // without touching the image, and lay out whatever a complete one holds without reading
 // or writing outside its buffers.
-#include "core/base/logger.h"
 #include "core/image/ziduz2000.h"
+#include "quietimage.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    struct Target {
-        Logger logger;
-        Ziduz2000 image{nullptr, nullptr, &logger};
-        Target() { logger.setSink([](const char*) {}); }
-    };
-    static Target target;
+    static QuietImage target;
     Ziduz2000& image = target.image;
 
     if (!image.loadFromBytes(data, size))

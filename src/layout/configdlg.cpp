@@ -1,5 +1,7 @@
 #include "layout/configdlg.h"
 
+#include "layout/sliderevents.h"
+
 #include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -31,11 +33,6 @@ const char* const kBurstAlwaysTip =
 const char* const kComPortTip = "Enter the COM Port emulation setting here\n";
 const char* const kDividerTip = "The masterclock operates at 500.000 baud";
 
-// The slider reports through nine scroll events; each one moves the divider.
-const wxEventTypeTag<wxScrollEvent> kSliderEvents[] = {
-    wxEVT_SCROLL_TOP,      wxEVT_SCROLL_BOTTOM,     wxEVT_SCROLL_LINEUP,
-    wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,     wxEVT_SCROLL_PAGEDOWN,
-    wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
 } // namespace
 
 ConfigDlg::ConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -145,7 +142,7 @@ void ConfigDlg::connectEvents()
     m_useBurst->Bind(wxEVT_CHECKBOX, &ConfigDlg::OnUseBurstHW, this);
     m_burstAlways->Bind(wxEVT_CHECKBOX, &ConfigDlg::OnBurstAlways, this);
     m_comPort->Bind(wxEVT_COMBOBOX, &ConfigDlg::OnBurstHWCOM, this);
-    for (const auto& type : kSliderEvents)
+    for (const auto& type : kSliderScrollEvents)
         m_divider->Bind(type, &ConfigDlg::OnBurstSpeed, this);
 }
 
@@ -159,6 +156,6 @@ void ConfigDlg::disconnectEvents()
     m_useBurst->Unbind(wxEVT_CHECKBOX, &ConfigDlg::OnUseBurstHW, this);
     m_burstAlways->Unbind(wxEVT_CHECKBOX, &ConfigDlg::OnBurstAlways, this);
     m_comPort->Unbind(wxEVT_COMBOBOX, &ConfigDlg::OnBurstHWCOM, this);
-    for (const auto& type : kSliderEvents)
+    for (const auto& type : kSliderScrollEvents)
         m_divider->Unbind(type, &ConfigDlg::OnBurstSpeed, this);
 }

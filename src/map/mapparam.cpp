@@ -1,20 +1,18 @@
 #include "map/mapparam.h"
 
+#include "app/mypanel.h"
+#include "core/files/mapfile.h"
 #include "core/image/ziduz2000.h"
+#include "map/mappanelimpl.h"
+#include "samples/filequestions.h"
+#include "samples/sampledialogs.h"
 
 #include <wx/sizer.h>
-#include <wx/stattext.h>
-#include <wx/tglbtn.h>
 
 namespace {
-constexpr int kButtonWidth = 40;
-constexpr int kScaleUnity = 128; // a scaling byte of 128 leaves the sound's value as it is
-
-// Map byte k scales sound byte k; shown as its signed distance from "unchanged".
-int scaling(const MapRecord& record, std::size_t soundByte)
-{
-    return int(record[soundByte]) - kScaleUnity;
-}
+const char* const kMapWildcard = "Map files (*.p2m)|*.p2m";
+const char* const kMapExtension = ".p2m";
+constexpr int kKeyboardGap = 36;
 } // namespace
 
 MyMapParam::MyMapParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char map)
@@ -22,14 +20,24 @@ MyMapParam::MyMapParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsig
       m_panel(panel), m_image(image), m_map_u8(map < kMaps ? map : 0)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(10);
-    column->Add(createMapButtons());
-    column->AddSpacer(10);
-    m_summary = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    column->Add(m_summary, 0, wxLEFT, 5);
+    m_page = new MapPanelImpl(this, panel, image, m_map_u8, this);
+    column->Add(m_page, 0, 0, 0);
+    column->AddSpacer(kKeyboardGap);
+    auto* keyboardRow = new wxBoxSizer(wxHORIZONTAL);
+    keyboardRow->AddSpacer(5);
+    column->Add(keyboardRow, 0, 0, 0);
+    // Fitted at once: a layout at the toolkit's default size would squeeze the page's
+    // buttons below what GTK can draw.
     SetSizerAndFit(column);
-    m_buttons[m_map_u8]->SetValue(true);
+
+    Bind(wxEVT_RIGHT_DOWN, &MyMapParam::OnMouseRightDown, this);
     updateGUI();
+}
+
+MyMapParam::~MyMapParam()
+{
+    delete m_page;
+    m_page = nullptr;
 }
 
 wxString MyMapParam::mapLabel(unsigned char map)
@@ -37,29 +45,15 @@ wxString MyMapParam::mapLabel(unsigned char map)
     return map < 9 ? wxString::Format("%d", map + 1) : wxString(wxUniChar('A' + (map - 9)));
 }
 
-wxSizer* MyMapParam::createMapButtons()
+wxToggleButton* MyMapParam::getMapButton(unsigned index) const
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    for (unsigned i = 0; i < kMaps; ++i) {
-        auto map = static_cast<unsigned char>(i);
-        m_buttons[i] = new wxToggleButton(this, wxID_ANY, mapLabel(map), wxDefaultPosition, wxSize(kButtonWidth, -1));
-        m_buttons[i]->Bind(wxEVT_TOGGLEBUTTON, [this, map](wxCommandEvent&) { OnSelectMap(map); });
-        row->Add(m_buttons[i], 0, wxALL, 3);
-    }
-    return row;
+    return m_page->getMapButton(index);
 }
 
 void MyMapParam::updateGUI()
 {
-    if (m_image == nullptr)
-        return;
-    const MapRecord& record = m_image->m_map_ast[m_map_u8];
-    bool reversed = (record[MapRecord::kFlagsByte] & MapRecord::kReverseFlag) != 0;
-    m_summary->SetLabel(wxString::Format(
-        "Map %s: scaling of amplifier attack %+d, decay %+d, release %+d, filter cutoff %+d; samples %s",
-        mapLabel(m_map_u8), scaling(record, offsetof(SoundRecord, amp_attack_rate)),
-        scaling(record, offsetof(SoundRecord, amp_decay_rate)), scaling(record, offsetof(SoundRecord, amp_release_rate)),
-        scaling(record, offsetof(SoundRecord, filt_cutoff)), reversed ? "reversed" : "forward"));
+    m_page->displaySettings();
+    m_page->updateGUI();
 }
 
 void MyMapParam::activateMap(unsigned char map)
@@ -67,21 +61,55 @@ void MyMapParam::activateMap(unsigned char map)
     if (map >= kMaps)
         return;
     m_map_u8 = map;
-    updateGUI();
+    m_page->activateMap(map);
 }
 
 void MyMapParam::makeActive(unsigned char map)
 {
-    for (wxToggleButton* button : m_buttons)
-        button->SetValue(false);
-    if (map < kMaps)
-        m_buttons[map]->SetValue(true);
-    if (m_image != nullptr)
-        m_image->sendSelectRequest();
+    m_page->makeActive(map);
 }
 
-void MyMapParam::OnSelectMap(unsigned char map)
+// Right presses on the controller's own surface around the page and the keyboard end
+// here and do nothing.
+void MyMapParam::OnMouseRightDown(wxMouseEvent&) {}
+
+SampleDialogs& MyMapParam::dialogs() const
 {
-    activateMap(map);
-    makeActive(map);
+    return m_panel != nullptr ? m_panel->getSampleDialogs() : SampleDialogs::toolkit();
 }
+
+void MyMapParam::sendMapIfOnline(unsigned char map)
+{
+    if (m_panel != nullptr && m_panel->getOnlineUpdateActive() && m_image->transferMap2Proph(map))
+        m_panel->transferStarted();
+}
+
+// ---- Map files --------------------------------------------------------------------------
+
+void MyMapParam::OnLoad(wxCommandEvent&)
+{
+    const wxString chosen = dialogs().chooseFileToOpen(this, "Load map file", kMapWildcard);
+    if (chosen.empty())
+        return;
+    const std::string path = toFileSystemPath(chosen);
+    // A file that is not a whole map changes nothing, so nothing is refreshed or sent.
+    if (path.empty() || !MapFile::load(*m_image, m_map_u8, path)) {
+        dialogs().showError(this, "Could not load map file");
+        return;
+    }
+    if (m_panel != nullptr)
+        m_panel->updateGUI();
+    sendMapIfOnline(m_map_u8);
+}
+
+void MyMapParam::OnSave(wxCommandEvent&)
+{
+    const std::string path = chooseSaveTarget(dialogs(), this, "Save map file", kMapWildcard, kMapExtension,
+                                              FileExtension::Match_te::ContainsCaseSensitive, "Save map file");
+    if (path.empty())
+        return;
+    if (!MapFile::save(*m_image, m_map_u8, path))
+        dialogs().showError(this, "Could not save map file");
+}
+
+void MyMapParam::OnCopy(wxCommandEvent&) {}

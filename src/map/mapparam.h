@@ -1,44 +1,55 @@
 #pragma once
-#include <array>
 #include <wx/panel.h>
 
+class MapKeyboard;
+class MapPanelImpl;
 class MyPanel;
+class SampleDialogs;
 class Ziduz2000;
-class wxStaticText;
 class wxToggleButton;
 
 // The controller of the " Maps " page: it holds the current map (0..15, shown "1".."9",
-// "A".."G"), offers a selection button per map and shows the current map's settings.
+// "A".."G"), owns the map page and the map keyboard below it, passes refreshes on to
+// them and carries out the page's context-menu commands: loading and saving the current
+// map as a .p2m file and copying it onto another map.
 class MyMapParam : public wxPanel
 {
 public:
     static constexpr unsigned kMaps = 16;
 
     MyMapParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char map);
+    ~MyMapParam() override;
 
-    // The page from the image.
+    // The page and the keyboard from the image.
     void updateGUI();
-    // Map 0..15 becomes the current map of the page (larger numbers are ignored).
+    // Map 0..15 becomes the current map of the page and the keyboard.
     void activateMap(unsigned char map);
-    // Only the button of map 0..15 pressed, then the image's select request.
+    // Only the map's button pressed (the page's own rule).
     void makeActive(unsigned char map);
     // Nothing on this page changes during a transfer.
     void transferStarted() {}
     void transferEnded() {}
 
+    void OnLoad(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+
     unsigned char getCurrentMap() const { return m_map_u8; }
-    wxToggleButton* getMapButton(unsigned index) const { return m_buttons[index]; }
+    MapPanelImpl* getPage() const { return m_page; }
+    MapKeyboard* getKeyboard() const { return m_keyboard; }
+    wxToggleButton* getMapButton(unsigned index) const;
 
     // "1".."9" for maps 0..8, "A".."G" for maps 9..15.
     static wxString mapLabel(unsigned char map);
 
 private:
-    wxSizer* createMapButtons();
-    void OnSelectMap(unsigned char map);
+    void OnMouseRightDown(wxMouseEvent& event);
+    SampleDialogs& dialogs() const;
+    void sendMapIfOnline(unsigned char map);
 
     MyPanel* m_panel;
     Ziduz2000* m_image;
     unsigned char m_map_u8;
-    std::array<wxToggleButton*, kMaps> m_buttons{};
-    wxStaticText* m_summary = nullptr;
+    MapKeyboard* m_keyboard = nullptr;
+    MapPanelImpl* m_page = nullptr;
 };

@@ -1,15 +1,14 @@
 #pragma once
-#include <array>
 #include <wx/panel.h>
 
 class MyPanel;
+class PresetPanelImpl;
 class Ziduz2000;
-class wxStaticText;
 class wxToggleButton;
 
-// The controller of the " Presets " page: it holds the current preset (0..11), offers a
-// button per preset (a click goes through the main panel, which also tells the MIDI
-// keyboard window and the instrument) and shows the current preset's settings.
+// The controller of the " Presets " page: it holds the current preset (0..11) for the
+// preset page, relays activation and refresh from the main panel to it, and carries out
+// the page's file and copy commands.
 class MyPresetParam : public wxPanel
 {
 public:
@@ -17,24 +16,26 @@ public:
 
     MyPresetParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char preset);
 
+    // The page from the image.
     void updateGUI();
-    // Preset 0..11 becomes current, its button pressed; larger numbers are ignored.
+    // Preset 0..11 becomes current and is shown; larger numbers are ignored.
     void activatePreset(unsigned char preset);
     // Nothing on this page changes during a transfer.
     void transferStarted() {}
     void transferEnded() {}
 
+    // The page's context menu commands.
+    void OnLoad(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+
     unsigned char getCurrentPreset() const { return m_preset_u8; }
-    wxToggleButton* getPresetButton(unsigned index) const { return m_buttons[index]; }
+    PresetPanelImpl* getPage() const { return m_page; }
+    wxToggleButton* getPresetButton(unsigned index) const;
 
 private:
-    wxSizer* createPresetButtons();
-    void pressOnly(unsigned char preset);
-    void OnSelectPreset(unsigned char preset);
-
     MyPanel* m_panel;
     Ziduz2000* m_image;
     unsigned char m_preset_u8;
-    std::array<wxToggleButton*, kPresets> m_buttons{};
-    wxStaticText* m_summary = nullptr;
+    PresetPanelImpl* m_page = nullptr;
 };

@@ -106,6 +106,15 @@ TEST_F(ImageTest, NamedFieldsLandOnTheirNibblePairs)
         {"map G flags", &image->m_map_ast[15][MapRecord::kFlagsByte], image->m_mapparam_au8[15], 20},
         {"preset 12 left_channel", &image->m_preset_ast[11].left_channel, image->m_presetparam_au8[11], 30},
         {"preset 1 arp_split_point", &image->m_preset_ast[0].arp_split_point, image->m_presetparam_au8[0], 24},
+        {"preset 2 lfo_freq", &image->m_preset_ast[1].lfo_freq, image->m_presetparam_au8[1], 4},
+        {"preset 3 lfo_init_amount", &image->m_preset_ast[2].lfo_init_amount, image->m_presetparam_au8[2], 5},
+        {"preset 4 target_pitch", &image->m_preset_ast[3].target_pitch, image->m_presetparam_au8[3], 7},
+        {"preset 5 target_vca", &image->m_preset_ast[4].target_vca, image->m_presetparam_au8[4], 9},
+        {"preset 6 keyboard_transpose", &image->m_preset_ast[5].keyboard_transpose, image->m_presetparam_au8[5], 12},
+        {"preset 7 velocity_switch_threshold", &image->m_preset_ast[6].velocity_switch_threshold,
+         image->m_presetparam_au8[6], 14},
+        {"preset 8 pitchwheel_range", &image->m_preset_ast[7].pitchwheel_range, image->m_presetparam_au8[7], 26},
+        {"preset 9 midi_flags", &image->m_preset_ast[8].midi_flags, image->m_presetparam_au8[8], 28},
     };
     for (const Case& c : cases) {
         *c.byte = 0xA5;
@@ -185,7 +194,7 @@ TEST(ImageConstruction, HeadlessWithNothingAttachedAndSelectRequestPending)
     Ziduz2000 image(nullptr, nullptr, nullptr);
     EXPECT_TRUE(image.selectRequestPending());
     EXPECT_FALSE(image.getExtendedMemory());
-    EXPECT_EQ(image.m_preset_ast[0].midi_filter, 0x77);
+    EXPECT_EQ(image.m_preset_ast[0].midi_flags, 0x77);
     std::vector<unsigned short> words(10, 100);
     image.setSampleData(0, words.data(), 10, 31250); // logs through its own silent logger
     EXPECT_EQ(image.getEndPoint(0), 10u);

@@ -59,8 +59,8 @@ PresetRecord PresetRecord::defaults()
     r.lfo_velocity = kZero;
     r.split_point = 60;
     r.arp_octaves = 1;
-    r.pitch_wheel_range = 2;
-    r.midi_mode = 2;      // "Mode 3A"
-    r.midi_filter = 0x77; // everything but pressure
+    r.pitchwheel_range = 2;
+    r.midi_mode = 2;     // "Mode 3A"
+    r.midi_flags = 0x77; // everything but pressure
     return r;
 }

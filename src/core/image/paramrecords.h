@@ -155,17 +155,17 @@ struct PresetRecord : RecordBytes<PresetRecord>
     unsigned char left_map_half;
     unsigned char right_map;
     unsigned char right_map_half;
-    unsigned char lfo_frequency;
-    unsigned char lfo_initial_amount;
+    unsigned char lfo_freq;
+    unsigned char lfo_init_amount;
     unsigned char lfo_velocity;
-    unsigned char lfo_target_pitch;
-    unsigned char lfo_target_vcf;
-    unsigned char lfo_target_vca;
+    unsigned char target_pitch;
+    unsigned char target_vcf;
+    unsigned char target_vca;
     unsigned char keyboard_mode;
     unsigned char split_point;
-    unsigned char key_transpose; // two's complement semitones
+    unsigned char keyboard_transpose; // two's complement semitones
     unsigned char dynamic_allocation;
-    unsigned char velocity_threshold;
+    unsigned char velocity_switch_threshold;
     unsigned char stacking;
     unsigned char stack_delay;
     unsigned char stack_detune;
@@ -177,9 +177,9 @@ struct PresetRecord : RecordBytes<PresetRecord>
     unsigned char reserved23; // carried unchanged
     unsigned char arp_split_point;
     unsigned char arp_split_type;
-    unsigned char pitch_wheel_range;
+    unsigned char pitchwheel_range;
     unsigned char midi_mode;
-    unsigned char midi_filter;
+    unsigned char midi_flags;
     unsigned char right_channel;
     unsigned char left_channel;
     unsigned char reserved[16]; // bytes 31-46, carried unchanged

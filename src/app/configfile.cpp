@@ -3,6 +3,7 @@
 #include "core/files/atomicfile.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -54,7 +55,17 @@ bool ConfigFile::openForReading()
     struct stat info {};
     if (stat(m_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    m_file = std::fopen(m_path.c_str(), "rb");
+    // Nor does the open wait, should the name have changed in between.
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_file = fdopen(fd, "rb");
+    if (m_file == nullptr)
+        ::close(fd);
     return m_file != nullptr;
 }
 

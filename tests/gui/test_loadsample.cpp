@@ -6,6 +6,7 @@
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
 #include "support/logcapture.h"
+#include "support/pipereleaser.h"
 #include "test_samples_fakes.h"
 
 #include <algorithm>
@@ -348,6 +349,26 @@ TEST_F(LoadSampleTest, AFileThatYieldsNoSampleIsReportedOnceAndChangesNothing)
         EXPECT_EQ(image.getEndPoint(e.slot), e.imported) << e.file;
         const uint16_t* stored = image.getSampleData(e.slot);
         EXPECT_EQ(std::vector<uint16_t>(stored, stored + e.imported), wordsBefore) << e.file;
+    }
+}
+
+// A named pipe chosen for import would block the reader: it is refused at once with the
+// usual box, and the dialog stays as it was.
+TEST_F(LoadSampleTest, ANamedPipeIsRefusedAtOnce)
+{
+    choose(dialog->m_sampleRateBox, 1);
+    dialog->loadFile(wxString::FromUTF8(folder.write("good.wav", monoWavOfWords(toneWords(100, 800, 40.0), 31250))));
+    const std::string before = state();
+    const std::pair<const char*, const char*> pipes[] = {{"pipe.wav", "cannot be opened"},
+                                                         {"pipe.sf2", "is no SoundFont file"}};
+    for (const auto& [name, reason] : pipes) {
+        PipeReleaser pipe(folder.path / name);
+        ASSERT_TRUE(pipe.made());
+        dialogs.asked.clear();
+        EXPECT_LT(PipeReleaser::millisecondsOf([&] { loadThroughButton(pipe.path().string()); }), 500) << name;
+        ASSERT_EQ(errors().size(), 1u) << name;
+        EXPECT_EQ(errors()[0], std::string("Could not load sample file\n") + name + " " + reason);
+        EXPECT_EQ(state(), before) << name;
     }
 }
 

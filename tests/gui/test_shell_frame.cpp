@@ -2,6 +2,8 @@
 // transfer state, navigation, file drops, resizing and quitting.
 #include "test_shell_fixture.h"
 
+#include "support/pipereleaser.h"
+
 #include "app/mainmenu.h"
 #include "core/midi/midi.h"
 #include "core/base/notenames.h"
@@ -450,6 +452,23 @@ TEST_F(ShellFrameTest, UnreadableCommandLineFileIsIgnoredSilently)
     EXPECT_EQ(frame->GetTitle(), "Karvenna");
     EXPECT_TRUE(notifier.boxes.empty());
     EXPECT_EQ(panel()->getImage()->getSampleWords(2), 0u);
+}
+
+// A named pipe would block the reader until something writes to it: given on the command
+// line or dropped, it is refused at once, as silently as any file that does not load.
+TEST_F(ShellFrameTest, ANamedPipeGivenOrDroppedIsRefusedAtOnce)
+{
+    PipeReleaser pipe(folder / "song.p2k", 5000);
+    ASSERT_TRUE(pipe.made());
+    EXPECT_LT(PipeReleaser::millisecondsOf([&] { start(pipe.path().string()); }), 4000);
+    EXPECT_EQ(frame->GetTitle(), "Karvenna");
+
+    auto* files = new wxString[1]{wxString(pipe.path().string())}; // the event owns the list
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+    EXPECT_LT(PipeReleaser::millisecondsOf([&] { frame->GetEventHandler()->ProcessEvent(drop); }), 500);
+    EXPECT_EQ(frame->GetTitle(), "Karvenna");
+    EXPECT_TRUE(notifier.boxes.empty());
+    EXPECT_TRUE(logged("load " + pipe.path().string() + " failed"));
 }
 
 TEST_F(ShellFrameTest, DropLoadsOnlyTheFirstFileAndNothingDuringATransfer)

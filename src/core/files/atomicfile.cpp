@@ -24,9 +24,63 @@ void AtomicFileWriter::failAfterBytes(long long bytes)
     g_failAfterBytes = bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path), m_failAfter(g_failAfterBytes)
+namespace {
+constexpr int kMaxLinkHops = 40; // as the kernel's own limit for one path
+
+std::string folderOf(const std::string& path)
 {
-    std::string templ = path + ".XXXXXX";
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return path.substr(0, slash + 1);
+}
+
+bool readLink(const std::string& path, std::string& target)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            target.assign(buffer.data(), static_cast<std::size_t>(n));
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+} // namespace
+
+bool AtomicFileWriter::resolveTarget(const std::string& path, std::string& target, std::string& error)
+{
+    target = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true; // a file, something else, or nothing yet: it is the target
+        std::string next;
+        if (!readLink(target, next)) {
+            error = std::string("cannot read the link: ") + std::strerror(errno);
+            return false;
+        }
+        // A relative link leads from the folder the link stands in.
+        target = (!next.empty() && next[0] == '/') ? next : folderOf(target) + next;
+    }
+    error = std::string("cannot follow the link: ") + std::strerror(ELOOP);
+    return false;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_failAfter(g_failAfterBytes)
+{
+    std::string error;
+    if (!resolveTarget(path, m_path, error)) {
+        fail(error);
+        return;
+    }
+    mode_t mode = 0;
+    if (!checkTarget(mode))
+        return;
+    std::string templ = m_path + ".XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     m_fd = mkstemp(name.data());
@@ -35,10 +89,33 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path), m_fa
         return;
     }
     m_tempPath = name.data();
-    struct stat existing;
-    mode_t mode = (stat(path.c_str(), &existing) == 0) ? (existing.st_mode & 07777) : defaultFileMode();
     fchmod(m_fd, mode);
     m_ok = true;
+}
+
+// Only a regular file its owner may write is replaced, keeping its mode. A device, a pipe
+// or a folder under the name is never renamed over.
+bool AtomicFileWriter::checkTarget(mode_t& mode)
+{
+    struct stat existing;
+    if (stat(m_path.c_str(), &existing) != 0) {
+        if (errno != ENOENT) {
+            fail(std::string("cannot be opened for writing: ") + std::strerror(errno));
+            return false;
+        }
+        mode = defaultFileMode();
+        return true;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        fail("cannot be opened for writing: not a regular file");
+        return false;
+    }
+    if ((existing.st_mode & S_IWUSR) == 0 || access(m_path.c_str(), W_OK) != 0) {
+        fail(std::string("cannot be opened for writing: ") + std::strerror(EACCES));
+        return false;
+    }
+    mode = existing.st_mode & 07777;
+    return true;
 }
 
 AtomicFileWriter::~AtomicFileWriter()

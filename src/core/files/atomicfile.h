@@ -1,11 +1,18 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 // Writes a file so that it is either completely replaced or left as it was: the bytes go
 // to a temporary file in the target's folder, every write and the close are checked, and
 // only then is the temporary renamed over the target. Dropping the writer without a
 // successful commit() removes the temporary.
+//
+// A target that is a symbolic link stays one: the file it leads to is replaced, from a
+// temporary in that file's folder. A target that is not a regular file (a device, a pipe,
+// a folder) or whose owner may not write it is refused and left untouched. The new file
+// keeps the mode of the file it replaces; a new one gets the usual mode under the umask.
+// A hard link of the target keeps the old contents (the new file is a file of its own).
 class AtomicFileWriter
 {
 public:
@@ -28,8 +35,13 @@ public:
     // failure path without full disks or device nodes.
     static void failAfterBytes(long long bytes);
 
+    // Where a save of `path` lands: `path` itself, or the file its symbolic links lead
+    // to. False, with the reason, for a chain of links that does not end.
+    static bool resolveTarget(const std::string& path, std::string& target, std::string& error);
+
 private:
     void fail(const std::string& why);
+    bool checkTarget(mode_t& mode);
 
     std::string m_path;
     std::string m_tempPath;

@@ -47,10 +47,15 @@ bool FileByteSource::open(const char* path)
         close(m_fd);
         m_fd = -1;
     }
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // A pipe or a device under the name would block the open (a pipe until someone
+    // writes to it): its type is looked at first, and the open itself does not wait, in
+    // case the name changed in between. Reading a regular file never waits anyway.
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         close(fd);
         return false;

@@ -46,7 +46,8 @@ public:
     FileByteSource(const FileByteSource&) = delete;
     FileByteSource& operator=(const FileByteSource&) = delete;
 
-    // False when the path cannot be opened or is not a regular file.
+    // False when the path cannot be opened or is not a regular file (a pipe, a device or
+    // a folder is refused at once, never waited on).
     bool open(const char* path);
     uint64_t size() const override { return m_size; }
     bool read(uint64_t offset, void* dest, std::size_t length) override;

@@ -1,6 +1,9 @@
 // What one edit on the sound page costs the user, measured through the real main window:
 // one click on the key mapping keyboard (the record edit, the re-encoding, the refresh of
-// every page and the repaint of the whole window that the refresh asks for).
+// every page and the repaint of the whole window that the refresh asks for); one slider
+// step on the analogue settings page offline (the record, the re-encoding, the value
+// text, the envelope graph repainted); and the copy to all sounds with its whole-window
+// refresh, which "Apply parameter changes to all" runs after every online slider step.
 // Run under a display (xvfb-run -a build/bench/bench_soundpage).
 #include "app/myframe.h"
 #include "app/mypanel.h"
@@ -10,6 +13,7 @@
 #include "core/transfer/progressview.h"
 #include "sound/soundkeyboard.h"
 #include "sound/soundparam.h"
+#include "sound/soundsynthpanel.h"
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
 #include "support/tempdir.h"
@@ -21,6 +25,7 @@
 #include <functional>
 #include <vector>
 #include <wx/notebook.h>
+#include <wx/slider.h>
 
 namespace {
 
@@ -70,6 +75,15 @@ void clickKey(SoundKeyboard* keys, unsigned char note)
     }
 }
 
+// One drag step of a slider, as the toolkit reports it.
+void dragSlider(wxSlider* slider, int value)
+{
+    slider->SetValue(value);
+    wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value, wxVERTICAL);
+    event.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(event);
+}
+
 } // namespace
 
 int main()
@@ -103,9 +117,18 @@ int main()
     guitest::pump(200);
 
     SoundKeyboard* keys = panel->getSoundPage()->getKeyboard();
-    std::printf("Sound page, offline, %d clicks after one warm-up (the window repainted after each)\n", kRepeats);
+    std::printf("Sound page, offline, %d runs of each after one warm-up (the window repainted after each)\n", kRepeats);
     report("key mapping click in Root Key mode (whole-window refresh)",
             measure(frame, [&](int i) { clickKey(keys, i % 2 ? 60 : 62); }), 16.0);
+
+    MySoundParam* page = panel->getSoundPage();
+    page->getSubNotebook()->SetSelection(MySoundParam::SUBPAGE_ANALOGUE_SETTINGS);
+    guitest::pump(200);
+    wxSlider* attack = page->getSynthPage()->slider(SynthControls::AMP_ATTACK);
+    report("analogue settings slider step offline (VCA graph repainted)",
+           measure(frame, [&](int i) { dragSlider(attack, 10 + i % 40); }), 2.0);
+    report("copy to all sounds with the whole-window refresh",
+           measure(frame, [&](int) { page->copyParamToAll(); }), 16.0);
 
     frame->Destroy();
     guitest::pump(50);

@@ -32,12 +32,12 @@ unsigned char highKeyByte(const SoundRecord& record, int selection)
     return record[SoundRecord::kHiKeyMap1 + unsigned(selection - 1)];
 }
 
+} // namespace
+
 unsigned firstMapOfHalf(unsigned char sound)
 {
     return sound < kMapsPerHalf ? 0 : kMapsPerHalf;
 }
-
-} // namespace
 
 std::string mapName(unsigned map)
 {

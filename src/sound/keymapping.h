@@ -26,6 +26,8 @@ struct Label {
 
 // "1".."9", "A".."G" for maps 0..15.
 std::string mapName(unsigned map);
+// The first map of a sound's half: 0 for sounds 0..7, 8 for sounds 8..15.
+unsigned firstMapOfHalf(unsigned char sound);
 // The nine "Edit:" items for a sound 0..15: "Root Key", then "Key mapping in Map 1" ..
 // "Key mapping in Map 8" for sounds 0..7, "Key mapping in Map 9" .. "Key mapping in Map G"
 // for sounds 8..15.

@@ -5,9 +5,12 @@
 #include "core/image/ziduz2000.h"
 #include "samples/loadsample.h"
 #include "sound/keymapping.h"
+#include "sound/soundcopy.h"
+#include "sound/soundcopydlg.h"
 #include "sound/soundkeyboard.h"
 #include "sound/soundlooppanel.h"
 #include "sound/soundsamplepanel.h"
+#include "sound/soundsynthpanel.h"
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
@@ -65,11 +68,14 @@ MySoundParam::MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, u
     m_playButton->Bind(wxEVT_TOGGLEBUTTON, &MySoundParam::OnPlay, this);
     m_subNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MySoundParam::OnNotebookChanged, this);
     updateGUI();
+    m_copyDialog = new SoundCopyDialog(this, wxID_ANY, wxDefaultPosition);
+    m_copyDialog->Centre(wxBOTH);
 }
 
 MySoundParam::~MySoundParam()
 {
     stopPlayback();
+    delete m_copyDialog;
     delete m_importDialog;
 }
 
@@ -80,13 +86,12 @@ wxSizer* MySoundParam::createSubNotebook()
     m_subNotebook->AddPage(m_loopPage, " Loop Editor ", false);
     m_samplePage = new SoundSamplePanelImpl(m_subNotebook, m_panel, m_image, m_sound_u8, this);
     m_subNotebook->AddPage(m_samplePage, " Sample Configuration ", false);
-
-    auto* synthPage = new wxPanel(m_subNotebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    m_synthSummary = new wxStaticText(synthPage, wxID_ANY, wxEmptyString);
-    auto* synthColumn = new wxBoxSizer(wxVERTICAL);
-    synthColumn->Add(m_synthSummary, 0, wxALL, 10);
-    synthPage->SetSizer(synthColumn);
-    m_subNotebook->AddPage(synthPage, " Analogue Settings ", false);
+    m_synthPage = new SoundSynthPanelImpl(m_subNotebook, m_panel, m_image, m_sound_u8, this);
+    m_subNotebook->AddPage(m_synthPage, " Analogue Settings ", false);
+    // GTK's vertical sliders with their value and range are wider than the page was drawn
+    // for: the notebook grows to the analogue settings' width, so no group overlaps another.
+    const wxSize needed = m_subNotebook->CalcSizeFromPage(m_synthPage->GetBestSize());
+    m_subNotebook->SetMinSize(wxSize(std::max(kSubNotebookSize.x, needed.x), std::max(kSubNotebookSize.y, needed.y)));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(5);
@@ -142,6 +147,7 @@ void MySoundParam::activateSound(unsigned char sound)
     m_sound_u8 = sound;
     m_loopPage->activateSound(sound);
     m_samplePage->activateSound(sound);
+    m_synthPage->activateSound(sound);
 
     // Both halves list nine items, so the same index stays selected: map 3 on sound 3
     // becomes map B on sound 12.
@@ -161,25 +167,13 @@ void MySoundParam::updateGUI()
     const bool writeBack = getUpdateLoopParamsActive();
     setUpdateLoopParamsActive(false); // refreshing the point controls must not write them back
     m_samplePage->updateGUI();
-    refreshSynthSummary();
+    m_synthPage->displaySettings();
+    m_synthPage->updateGUI();
     m_loopPage->updateGUI();
     enablePlayButtons(m_image != nullptr && m_image->getSampleWords(m_sound_u8) != 0);
     m_keyboard->Refresh(true);
     // As before, not simply on: a refresh inside a data file load keeps it off.
     setUpdateLoopParamsActive(writeBack);
-}
-
-void MySoundParam::refreshSynthSummary()
-{
-    if (m_image == nullptr)
-        return;
-    const SoundRecord& record = m_image->m_sound_ast[m_sound_u8];
-    m_synthSummary->SetLabel(wxString::Format(
-        "Sound %d: amplifier attack %u, decay %u, sustain %u, release %u; filter attack %u, decay %u, sustain %u, "
-        "release %u",
-        m_sound_u8 + 1, record.amp_attack_rate, record.amp_decay_rate, record.amp_sustain_level,
-        record.amp_release_rate, record.filt_attack_rate, record.filt_decay_rate, record.filt_sustain_level,
-        record.filt_release_rate));
 }
 
 void MySoundParam::enablePlayButtons(bool enable)
@@ -212,6 +206,16 @@ void MySoundParam::setUpdateLoopParamsActive(bool active)
 bool MySoundParam::getUpdateLoopParamsActive() const
 {
     return m_loopPage->getUpdateLoopParamsActive();
+}
+
+void MySoundParam::applyParameterToAll(bool active)
+{
+    m_synthPage->applyParameterToAll(active);
+}
+
+bool MySoundParam::getApplyParameterToAll() const
+{
+    return m_synthPage->getApplyParameterToAll();
 }
 
 void MySoundParam::transferStarted()
@@ -342,10 +346,49 @@ void MySoundParam::OnWaveGen(wxCommandEvent&)
     m_waveGenerator->ShowModal();
 }
 
-// The sound file commands, the copies and purge fill these in.
+void MySoundParam::OnCopy(wxCommandEvent&)
+{
+    m_copyDialog->ShowModal();
+    if (!m_copyDialog->getCopyFlag())
+        return;
+    const auto destination = static_cast<unsigned char>(m_copyDialog->getDestination() - 1);
+    if (destination >= Ziduz2000::kSounds)
+        return;
+    if (m_copyDialog->getCopyParametersOnly()) {
+        SoundCopy::copyParameters(m_image->m_sound_ast[m_sound_u8], m_image->m_sound_ast[destination]);
+        m_image->updateParamBytesFromStruct();
+        // The destination is the sound that changed.
+        if (m_panel->getOnlineUpdateActive() && m_image->transferSoundParam2Proph(destination))
+            m_panel->transferStarted();
+    } else {
+        // Nothing is sent after a full copy, also online.
+        SoundCopy::copySound(*m_image, m_sound_u8, destination);
+    }
+    refreshAfterCopy();
+}
+
+void MySoundParam::OnCopyParamToAll(wxCommandEvent&)
+{
+    copyParamToAll();
+}
+
+void MySoundParam::copyParamToAll()
+{
+    SoundCopy::copyParametersToAll(*m_image, m_sound_u8);
+    if (m_panel->getOnlineUpdateActive() && m_image->transferAllSoundParameter2Prophet())
+        m_panel->transferStarted();
+    refreshAfterCopy();
+}
+
+void MySoundParam::refreshAfterCopy()
+{
+    m_image->updateStructsFromParamBytes();
+    m_panel->updateGUI();
+    m_panel->updateWaveView();
+}
+
+// The sound file commands and purge fill these in.
 void MySoundParam::OnLoad(wxCommandEvent&) {}
 void MySoundParam::OnSave(wxCommandEvent&) {}
-void MySoundParam::OnCopy(wxCommandEvent&) {}
-void MySoundParam::OnCopyParamToAll(wxCommandEvent&) {}
 void MySoundParam::OnExport(wxCommandEvent&) {}
 void MySoundParam::OnPurge(wxCommandEvent&) {}

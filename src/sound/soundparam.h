@@ -8,14 +8,15 @@ class LoadSampleDlg;
 class Logger;
 class MyPanel;
 class SoundKeyboard;
+class SoundCopyDialog;
 class SoundLoopPanelImpl;
 class SoundSamplePanelImpl;
+class SoundSynthPanelImpl;
 class WaveGen;
 class Ziduz2000;
 class wxBookCtrlEvent;
 class wxComboBox;
 class wxNotebook;
-class wxStaticText;
 class wxToggleButton;
 
 // The controller of the " Sounds " page: it holds the current sound (0..15), shows it on
@@ -58,9 +59,10 @@ public:
     // While false, the loop editor does not write its point controls back into the image.
     void setUpdateLoopParamsActive(bool active);
     bool getUpdateLoopParamsActive() const;
-    // Read by the analogue settings' edit handlers: an edit applies to all sounds.
-    void applyParameterToAll(bool active) { m_applyParameterToAll = active; }
-    bool getApplyParameterToAll() const { return m_applyParameterToAll; }
+    // "Apply parameter changes to all": passed to the analogue settings page, whose online
+    // edits then go to every sound.
+    void applyParameterToAll(bool active);
+    bool getApplyParameterToAll() const;
     // Read by the loop editor's loop-end searches and stored in the configuration file.
     void setIntelligentLoopPoints(bool active) { m_intelligentLoopPoints = active; }
     bool getIntelligentLoopPoints() const { return m_intelligentLoopPoints; }
@@ -93,6 +95,9 @@ public:
     void OnExport(wxCommandEvent& event);
     void OnWaveGen(wxCommandEvent& event);
     void OnPurge(wxCommandEvent& event);
+    // The current sound's analogue parameters onto all sixteen sounds; online, every sound
+    // with a sample is sent.
+    void copyParamToAll();
     // The eleven handlers above in menu order, for the sub-pages' menus.
     static const SoundCommandMenu::Handlers<MySoundParam>& commandHandlers();
 
@@ -104,6 +109,8 @@ public:
     SoundKeyboard* getKeyboard() const { return m_keyboard; }
     SoundLoopPanelImpl* getLoopPage() const { return m_loopPage; }
     SoundSamplePanelImpl* getSamplePage() const { return m_samplePage; }
+    SoundSynthPanelImpl* getSynthPage() const { return m_synthPage; }
+    SoundCopyDialog* getCopyDialog() const { return m_copyDialog; }
     LoadSampleDlg* getImportDialog() const { return m_importDialog; }
 
 private:
@@ -112,7 +119,7 @@ private:
     wxSizer* createKeyboardRow();
     void fillEditCombo();
     int editSelection() const;
-    void refreshSynthSummary();
+    void refreshAfterCopy();
     void enablePlayButtons(bool enable);
     // After a key mapping click: re-encode, refresh every page, send online.
     void finishKeyMappingEdit();
@@ -124,12 +131,12 @@ private:
     unsigned char m_sound_u8;
     Ziduz2000* m_image;
     SoundSamplePanelImpl* m_samplePage = nullptr;
-    wxStaticText* m_synthSummary = nullptr;
+    SoundSynthPanelImpl* m_synthPage = nullptr;
     SoundLoopPanelImpl* m_loopPage = nullptr;
+    SoundCopyDialog* m_copyDialog = nullptr;
     Audio* m_audio;
     WaveGen* m_waveGenerator;
     bool m_intelligentLoopPoints = true;
-    bool m_applyParameterToAll = false;
     wxToggleButton* m_playButton = nullptr;
     wxNotebook* m_subNotebook = nullptr;
     LoadSampleDlg* m_importDialog = nullptr;

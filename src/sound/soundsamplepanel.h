@@ -31,7 +31,7 @@ private:
     [[maybe_unused]] MyPanel* m_panel;
     unsigned char m_sound_u8;
     Ziduz2000* m_image;
-    MySoundParam* m_soundPage;
+    [[maybe_unused]] MySoundParam* m_soundPage;
     wxStaticText* m_summary = nullptr;
     SoundCommandMenu::ContextMenu<MySoundParam> m_menu;
 };

@@ -1,8 +1,7 @@
 // The sound page through the real main window: the sub-pages, the "Edit:" row, the play
 // buttons, the commands of the sub-pages' context menus and the key mapping keyboard,
 // with the image, the loopback wire and, where answers matter, the simulated instrument.
-#include "test_samples_fakes.h"
-#include "test_shell_fixture.h"
+#include "test_sound_fixture.h"
 
 #include "app/wxerrornotifier.h"
 #include "controls/keyboardgeometry.h"
@@ -36,39 +35,11 @@
 namespace {
 
 const wxSize kKeyboardSize(970, 100);
-constexpr long kTransferLimitMs = 120000;
 
-class SoundPageTest : public ShellTest
+class SoundPageTest : public SoundTest
 {
 protected:
-    MySoundParam* page() const { return panel()->getSoundPage(); }
-    Ziduz2000& image() const { return *panel()->getImage(); }
-    SoundRecord& record(unsigned char sound) const { return image().m_sound_ast[sound]; }
     wxToggleButton* loopPlay() const { return page()->getLoopPage()->getPlayButton(); }
-
-    // A sample of `count` words in the slot, named, and every page refreshed.
-    void loadSample(unsigned char sound, unsigned count, const char* name = "Take")
-    {
-        std::vector<unsigned short> words(count, 1000);
-        image().setSampleData(sound, words.data(), count, 31250);
-        image().setSampleName(name, sound);
-        panel()->updateGUI();
-    }
-
-    // The Sounds tab in front, so its windows are shown and can take the mouse.
-    void showSoundsPage()
-    {
-        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
-        guitest::pump(20);
-    }
-
-    void clickToggle(wxToggleButton* button)
-    {
-        button->SetValue(!button->GetValue()); // the toolkit flips the button before it reports
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
 
     void chooseEdit(int entry)
     {
@@ -78,14 +49,6 @@ protected:
         event.SetEventObject(box);
         event.SetInt(entry);
         box->GetEventHandler()->ProcessEvent(event);
-    }
-
-    // Picks a context-menu item of a sub-page the way the toolkit reports it.
-    void chooseCommand(wxWindow* subPage, wxMenu* menu, SoundCommandMenu::Command command)
-    {
-        wxCommandEvent event(wxEVT_MENU, SoundCommandMenu::itemIds(*menu)[command]);
-        event.SetEventObject(subPage);
-        subPage->GetEventHandler()->ProcessEvent(event);
     }
 
     // A point inside the key: the lower part of a white key, the middle of a black one.
@@ -113,33 +76,6 @@ protected:
     }
 
     void rightClick(unsigned char note) { mouse(wxEVT_RIGHT_DOWN, note); }
-
-    // The instrument on the fixture's wire, the engine on its clock.
-    void attachInstrument()
-    {
-        image().setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-    }
-
-    bool runUntilTransferEnds()
-    {
-        return link->runUntil(
-            [this] {
-                guitest::pump(0);
-                return !panel()->getTransferInProgress();
-            },
-            kTransferLimitMs);
-    }
-
-    void TearDown() override
-    {
-        link.reset();
-        ShellTest::TearDown();
-    }
-
-    ManualClock clock;
-    SimInstrument instrument;
-    std::unique_ptr<SimLink> link;
 };
 
 std::vector<std::string> items(wxComboBox* box)

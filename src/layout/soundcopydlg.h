@@ -1,0 +1,27 @@
+#pragma once
+#include <wx/dialog.h>
+
+class wxCheckBox;
+class wxSpinCtrl;
+class wxToggleButton;
+
+// Layout of the "Copy Sound" dialog: the destination sound 1..16, "Copy Parameters only",
+// and the "Copy" and "Cancel" toggle buttons, whose clicks go to handlers that only let
+// the event go on; SoundCopyDialog acts on them.
+class SoundCopyDlg : public wxDialog
+{
+public:
+    SoundCopyDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position, const wxSize& size,
+                 long style);
+    ~SoundCopyDlg() override;
+
+    // The controls, for the subclass and for tests that drive them.
+    wxSpinCtrl* m_destination;
+    wxCheckBox* m_parametersOnly;
+    wxToggleButton* m_copyButton;
+    wxToggleButton* m_cancelButton;
+
+protected:
+    virtual void OnOK(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
+};

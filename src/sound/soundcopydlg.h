@@ -1,0 +1,29 @@
+#pragma once
+#include "layout/soundcopydlg.h"
+
+// The "Copy Sound" dialog of the sound page: which sound to copy onto and whether only the
+// analogue parameters go. The page creates it once and shows it for every "Copy", so the
+// destination and the check box stay as the user left them. Only "Copy" ends a showing
+// with the copy flag set; "Cancel", Escape and the close box leave it clear.
+class SoundCopyDialog : public SoundCopyDlg
+{
+public:
+    SoundCopyDialog(wxWindow* parent, wxWindowID id, const wxPoint& position);
+
+    // Clears the copy flag and pops both buttons up before the dialog is shown.
+    int ShowModal() override;
+
+    bool getCopyFlag() const { return m_copy; }
+    bool getCopyParametersOnly() const;
+    // 1..16, as shown.
+    int getDestination() const;
+
+protected:
+    void OnOK(wxCommandEvent& event) override;
+    void OnCancel(wxCommandEvent& event) override;
+
+private:
+    void close(int answer);
+
+    bool m_copy = false;
+};

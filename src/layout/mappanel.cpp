@@ -3,6 +3,7 @@
 #include "layout/sliderevents.h"
 
 #include "controls/envdisp.h"
+#include "layout/mapwidgets.h"
 
 #include <algorithm>
 #include <wx/checkbox.h>
@@ -16,6 +17,8 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+using namespace MapWidgets;
+
 namespace {
 
 constexpr int kBorder = 5;
@@ -24,31 +27,13 @@ constexpr int kPageWidth = 980;
 constexpr int kMapButtonWidth = 50;
 constexpr int kMapButtonRowHeight = 32;
 constexpr int kMapLineBorder = 9;
-constexpr int kValueFieldWidth = 40;
 constexpr int kValueFieldMaxLength = 4;
 const char* const kWidestValue = "200%";
 const char* const kWidestSoundLabel = "16";
 const wxSize kGraphSize(300, 177);
 
-const char* const kVcfGraphTip =
-    "Click to switch between VCF Envelope Settings and VCF Cutoff Modulation by the Envelope Settings";
 const char* const kBothAdsrsTip = "Influences both ADSRs";
 const char* const kSampleStartTip = "Impact of Velocity on start point of all samples in this map";
-
-
-wxFont titleFont()
-{
-    return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Tahoma");
-}
-
-wxStaticText* newLabel(wxWindow* parent, const wxString& text, bool title = false)
-{
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    label->Wrap(-1);
-    if (title)
-        label->SetFont(titleFont());
-    return label;
-}
 
 // Vertical, +127 at the top, with its current value beside the thumb. GTK would set the
 // minimum and maximum labels beside the trough as well, which makes every slider 78 pixels
@@ -60,16 +45,9 @@ wxSlider* newScalingSlider(wxWindow* parent)
                         wxSL_VERTICAL | wxSL_VALUE_LABEL | wxSL_BOTH | wxSL_SELRANGE | wxSL_INVERSE);
 }
 
-// Wide enough for "200%" inside GTK's entry padding, which 40 pixels are not.
 wxTextCtrl* newValueField(wxWindow* parent)
 {
-    auto* field = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kValueFieldWidth, -1),
-                                 wxTE_READONLY | wxTE_CENTRE);
-    const int width = std::max(kValueFieldWidth, field->GetSizeFromTextSize(field->GetTextExtent(kWidestValue)).x);
-    field->SetInitialSize(wxSize(width, -1));
-    field->SetMaxLength(kValueFieldMaxLength);
-    field->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
-    return field;
+    return MapWidgets::newValueField(parent, kWidestValue, kValueFieldMaxLength);
 }
 
 // The width a sound button needs for the widest number it shows: GTK pads a toggle button
@@ -86,22 +64,6 @@ int widestLabelWidth(wxToggleButton* button)
 wxPanel* newScalingPanel(wxWindow* parent)
 {
     return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
-}
-
-wxFlexGridSizer* newGrid(int columns)
-{
-    auto* grid = new wxFlexGridSizer(0, columns, 0, 0);
-    grid->SetFlexibleDirection(wxBOTH);
-    grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
-    return grid;
-}
-
-// A panel is finished before it joins its parent: sizer set, laid out, fitted.
-void finish(wxWindow* panel, wxSizer* sizer)
-{
-    panel->SetSizer(sizer);
-    panel->Layout();
-    sizer->Fit(panel);
 }
 
 // The sliders each panel wires, and which menu is wired after them.
@@ -128,10 +90,10 @@ MapPanel::MapPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, con
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     grid->SetMinSize(wxSize(kPageWidth, kHeight));
 
-    m_vcaGraphPanel = createGraphPanel("VCA Envelope Graph", m_vcaGraph, wxEmptyString);
+    m_vcaGraphPanel = newGraphPanel(this, "VCA Envelope Graph", titleFont(), kGraphSize, wxEmptyString, m_vcaGraph);
     grid->Add(m_vcaGraphPanel, 1, wxEXPAND | wxALL, kBorder);
     grid->Add(4, 0);
-    m_vcfGraphPanel = createGraphPanel("VCF Envelope Graph", m_vcfGraph, kVcfGraphTip);
+    m_vcfGraphPanel = newGraphPanel(this, "VCF Envelope Graph", titleFont(), kGraphSize, kVcfGraphTip, m_vcfGraph);
     grid->Add(m_vcfGraphPanel, 1, wxEXPAND | wxTOP | wxBOTTOM, kBorder);
     grid->Add(4, 0);
 
@@ -191,19 +153,6 @@ void MapPanel::createMapButtons(wxSizer* top)
         m_mapButtons[map] = button;
     }
     top->Add(row, 0, wxEXPAND, 0);
-}
-
-wxPanel* MapPanel::createGraphPanel(const wxString& title, EnvDisp*& graph, const wxString& tooltip)
-{
-    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    panel->SetFont(titleFont());
-    auto* box = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, title), wxVERTICAL);
-    graph = new EnvDisp(panel, wxID_ANY, wxDefaultPosition, kGraphSize);
-    if (!tooltip.empty())
-        graph->SetToolTip(tooltip);
-    box->Add(graph, 1, wxEXPAND, 0);
-    finish(panel, box);
-    return panel;
 }
 
 void MapPanel::createVelocityPanel()

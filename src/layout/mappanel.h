@@ -171,7 +171,6 @@ private:
     static CommandHandler soundButtonHandler(unsigned button);
 
     void createMapButtons(wxSizer* top);
-    wxPanel* createGraphPanel(const wxString& title, EnvDisp*& graph, const wxString& tooltip);
     void createVelocityPanel();
     void createEnvelopePanel(Menu_te menu, const wxString& title, Scaling_te firstSlider);
     void createFilterBlock();

@@ -3,7 +3,9 @@
 #include "app/mypanel.h"
 #include "core/files/mapfile.h"
 #include "core/image/ziduz2000.h"
+#include "map/mapkeyboard.h"
 #include "map/mappanelimpl.h"
+#include "map/mapscalevaluesdlg.h"
 #include "samples/filequestions.h"
 #include "samples/sampledialogs.h"
 
@@ -13,6 +15,9 @@ namespace {
 const char* const kMapWildcard = "Map files (*.p2m)|*.p2m";
 const char* const kMapExtension = ".p2m";
 constexpr int kKeyboardGap = 36;
+const wxSize kKeyboardSize(970, 100);
+constexpr int kKeyboardRowHeight = 140;
+constexpr int kKeyboardProportion = 1024; // the row's only stretching item
 } // namespace
 
 MyMapParam::MyMapParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char map)
@@ -25,6 +30,9 @@ MyMapParam::MyMapParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsig
     column->AddSpacer(kKeyboardGap);
     auto* keyboardRow = new wxBoxSizer(wxHORIZONTAL);
     keyboardRow->AddSpacer(5);
+    m_keyboard = new MapKeyboard(this, wxID_ANY, wxDefaultPosition, kKeyboardSize, this, image, m_map_u8);
+    keyboardRow->SetMinSize(wxSize(-1, kKeyboardRowHeight));
+    keyboardRow->Add(m_keyboard, kKeyboardProportion, 0, 0);
     column->Add(keyboardRow, 0, 0, 0);
     // Fitted at once: a layout at the toolkit's default size would squeeze the page's
     // buttons below what GTK can draw.
@@ -54,6 +62,7 @@ void MyMapParam::updateGUI()
 {
     m_page->displaySettings();
     m_page->updateGUI();
+    m_keyboard->Refresh(true, nullptr);
 }
 
 void MyMapParam::activateMap(unsigned char map)
@@ -62,6 +71,14 @@ void MyMapParam::activateMap(unsigned char map)
         return;
     m_map_u8 = map;
     m_page->activateMap(map);
+    if (m_keyboard != nullptr)
+        m_keyboard->activateMap(map);
+}
+
+void MyMapParam::showScaledSampleValues(unsigned char sound)
+{
+    MapScaleValuesDlg dialog(this, wxID_ANY, m_image, sound, m_map_u8, wxDefaultPosition);
+    dialog.ShowModal();
 }
 
 void MyMapParam::makeActive(unsigned char map)

@@ -29,6 +29,8 @@ public:
     // Nothing on this page changes during a transfer.
     void transferStarted() {}
     void transferEnded() {}
+    // The scaled values of sound 0..15 in the current map, in a modal dialog of its own.
+    void showScaledSampleValues(unsigned char sound);
 
     void OnLoad(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);

@@ -2,6 +2,7 @@
 #include "controls/keyboard.h"
 #include "controls/wavedisp.h"
 #include "support/guitest.h"
+#include "support/picture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -46,42 +47,6 @@ protected:
     wxFrame* frame = nullptr;
     wxPanel* page = nullptr;
 };
-
-// Draws into a bitmap pre-filled with `fill`, through the same code the paint handler uses.
-wxImage picture(const wxSize& size, const std::function<void(wxDC&)>& draw, const wxColour& fill = kBlack,
-                const std::string& screenshot = "")
-{
-    wxBitmap bitmap(size, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(fill));
-        dc.Clear();
-        draw(dc);
-    }
-    if (!screenshot.empty())
-        guitest::saveBitmap(bitmap, screenshot);
-    return bitmap.ConvertToImage();
-}
-
-wxColour at(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-std::string str(const wxColour& c)
-{
-    return c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString();
-}
-
-// The same within the rounding of anti-aliased edges, which may differ by a step or
-// two when the same line is drawn at another offset.
-bool nearly(const wxColour& a, const wxColour& b)
-{
-    return std::abs(a.Red() - b.Red()) <= 4 && std::abs(a.Green() - b.Green()) <= 4 && std::abs(a.Blue() - b.Blue()) <= 4;
-}
-
-#define EXPECT_PIXEL(image, x, y, colour) \
-    EXPECT_TRUE(nearly(at(image, x, y), colour)) << "at " << (x) << "," << (y) << ": " << str(at(image, x, y)) << " not " << str(colour)
 
 // A keyboard that records its hooks the way a page keyboard would read them.
 class RecordingKeyboard : public Keyboard

@@ -7,22 +7,17 @@
 namespace MapScaling {
 namespace {
 
-constexpr uint8_t kHoldTime = 63;     // a time of 63 holds: no decay, endless release
 constexpr int kLongestScaledTime = 62;
 constexpr int kLongestSustain = 255;
 
-// v·p/100 at 32-bit width, kept as a signed 16-bit intermediate.
+} // namespace
+
 int16_t scaled(int v, int p)
 {
     return static_cast<int16_t>(int32_t(v) * int32_t(p) / 100);
 }
 
-// Sound record bytes of one envelope, in graph order.
-struct EnvelopeBytes {
-    std::size_t attack, decay, sustain, release, secondRelease;
-};
-
-EnvelopeBytes bytesOf(Envelope which)
+EnvelopeBytes envelopeBytes(Envelope which)
 {
     if (which == Envelope::Vca)
         return {MapByte::AmpAttack, MapByte::AmpDecay, MapByte::AmpSustain, MapByte::AmpRelease,
@@ -30,8 +25,6 @@ EnvelopeBytes bytesOf(Envelope which)
     return {MapByte::FiltAttack, MapByte::FiltDecay, MapByte::FiltSustain, MapByte::FiltRelease,
             MapByte::Filt2ndRelease};
 }
-
-} // namespace
 
 bool belongs(const Ziduz2000& image, unsigned sound, unsigned map)
 {
@@ -46,6 +39,19 @@ bool belongs(const Ziduz2000& image, unsigned sound, unsigned map)
 bool uses(const Ziduz2000& image, unsigned sound, unsigned map)
 {
     return belongs(image, sound, map) && (image.m_sound_ast[sound].sample_status & SoundRecord::kHasSample) != 0;
+}
+
+std::vector<KeyRanges::SoundHighKey> keyboardRanges(const Ziduz2000& image, unsigned map)
+{
+    std::vector<KeyRanges::SoundHighKey> list;
+    if (map >= kMaps)
+        return list;
+    const unsigned first = firstSoundOfHalf(map);
+    for (unsigned s = first; s < first + kMapsPerHalf; ++s)
+        if (belongs(image, s, map))
+            list.push_back({image.m_sound_ast[s][SoundRecord::kHiKeyMap1 + slotInHalf(map)], static_cast<uint8_t>(s)});
+    KeyRanges::sortByHighKey(list);
+    return list;
 }
 
 uint8_t percentage(int8_t v)
@@ -119,7 +125,7 @@ bool EnvelopeCurve::operator==(const EnvelopeCurve& o) const
 
 EnvelopeCurve ownEnvelope(const SoundRecord& sound, Envelope which)
 {
-    const EnvelopeBytes at = bytesOf(which);
+    const EnvelopeBytes at = envelopeBytes(which);
     EnvelopeCurve curve;
     curve.attack = sound[at.attack];
     curve.decay = sound[at.decay];
@@ -131,7 +137,7 @@ EnvelopeCurve ownEnvelope(const SoundRecord& sound, Envelope which)
 
 EnvelopeCurve scaledEnvelope(const SoundRecord& sound, const MapRecord& map, Envelope which)
 {
-    const EnvelopeBytes at = bytesOf(which);
+    const EnvelopeBytes at = envelopeBytes(which);
     EnvelopeCurve curve;
     curve.attack = scaledAttack(sound[at.attack], percentageOf(map, at.attack));
     curve.decay = scaledTime(sound[at.decay], percentageOf(map, at.decay));

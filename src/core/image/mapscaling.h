@@ -1,4 +1,5 @@
 #pragma once
+#include "core/base/keyranges.h"
 #include "core/base/soundpalette.h"
 #include "core/image/paramrecords.h"
 
@@ -59,6 +60,10 @@ bool belongs(const Ziduz2000& image, unsigned sound, unsigned map);
 // It belongs and its slot holds a sample.
 bool uses(const Ziduz2000& image, unsigned sound, unsigned map);
 
+// The map keyboard's list: every sound that belongs to the map (sample or not) with its
+// high key for the map, sorted by high key, for KeyRanges::walk.
+std::vector<KeyRanges::SoundHighKey> keyboardRanges(const Ziduz2000& image, unsigned map);
+
 // ---- Percentages -----------------------------------------------------------------------
 
 // The signed scaling value of a stored byte: stored − 128 as a signed 8-bit value.
@@ -72,6 +77,12 @@ std::string percentageText(int8_t v);
 inline uint8_t percentageOf(const MapRecord& map, std::size_t byte) { return percentage(scalingValue(map[byte])); }
 
 // ---- Graph values: the scaled envelope on the sound's own scale -------------------------
+
+// A time of 63 holds: no decay, an endless release.
+constexpr uint8_t kHoldTime = 63;
+
+// v·p/100 at 32-bit width, truncated toward zero, kept as a signed 16-bit value.
+int16_t scaled(int v, int p);
 
 // Release, second release and decay: 63 stays 63; otherwise v·p/100 within 1..62.
 uint8_t scaledTime(uint8_t v, uint8_t p);
@@ -91,6 +102,12 @@ void setReversed(MapRecord& map, bool on);
 // ---- Curves ----------------------------------------------------------------------------
 
 enum class Envelope { Vca, Vcf };
+
+// The bytes of one envelope in graph order; the same positions in the sound and the map.
+struct EnvelopeBytes {
+    std::size_t attack, decay, sustain, release, secondRelease;
+};
+EnvelopeBytes envelopeBytes(Envelope which);
 
 // One curve for an envelope graph: times on 0..63, sustain on 0..255, signed peak.
 struct EnvelopeCurve {

@@ -1,14 +1,15 @@
 #include "app/filechooser.h"
 
+#include "samples/filequestions.h"
+
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 namespace {
 wxString showFileDialog(wxWindow* parent, const wxString& message, const wxString& wildcard, long style)
 {
     wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    return dialog.ShowModal() == wxID_OK ? chosenPath(dialog) : wxString();
 }
 } // namespace
 
@@ -25,6 +26,6 @@ wxString WxFileChooser::chooseFileToSave(wxWindow* parent)
 bool WxFileChooser::confirmReplace(wxWindow* parent, const wxString& path)
 {
     wxString question = wxString::Format("A file named \"%s\" already exists. Do you want to replace it?",
-                                         wxFileName(path).GetFullName());
+                                         displayFileName(path));
     return wxMessageBox(question, "Save Data File", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxCENTRE, parent) == wxYES;
 }

@@ -10,14 +10,22 @@ namespace {
 const wxSize kMainWindowSize(1265, 765);
 }
 
+std::vector<std::string>& MyApp::commandLine()
+{
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+
+void MyApp::setCommandLine(std::vector<std::string> arguments)
+{
+    commandLine() = std::move(arguments);
+}
+
 bool MyApp::OnInit()
 {
     // The toolkit's own command-line parsing is not used: it would refuse the data file.
-    std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i)
-        args.emplace_back(argv[i].fn_str());
     ShellOptions options;
-    options.dataFile = dataFileFromCommandLine(args);
+    options.dataFile = dataFileFromCommandLine(commandLine());
 
     m_frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, kMainWindowSize, MyFrame::kStyle, "frame",
                           options);

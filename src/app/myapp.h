@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include <wx/app.h>
 
 class MyFrame;
@@ -10,6 +12,12 @@ class MyApp : public wxApp
 public:
     bool OnInit() override;
 
+    // The command line in the file system's bytes, the program's name first; kept by the
+    // entry point before the toolkit starts.
+    static void setCommandLine(std::vector<std::string> arguments);
+
 private:
+    static std::vector<std::string>& commandLine();
+
     MyFrame* m_frame = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "app/mypanel.h"
 #include "app/version.h"
 #include "core/base/logger.h"
+#include "samples/filequestions.h"
 
 #include <wx/icon.h>
 #include <wx/log.h>
@@ -256,8 +257,12 @@ void MyFrame::OnDropFiles(wxDropFilesEvent& event)
         m_logger->log("Dropped file ignored: a transfer is in progress");
         return;
     }
-    wxString path = event.GetFiles()[0];
-    m_panel->load(std::string(path.fn_str()).c_str());
+    const std::string path = toFileSystemPath(event.GetFiles()[0]);
+    if (path.empty()) {
+        m_logger->log("Dropped file ignored: its name cannot be represented");
+        return;
+    }
+    m_panel->load(path.c_str());
 }
 
 void MyFrame::OnSizeEvent(wxSizeEvent&)

@@ -11,19 +11,14 @@
 #include "core/midi/midi.h"
 #include "core/image/ziduz2000.h"
 #include "preset/midikeyboarddlg.h"
+#include "samples/filequestions.h"
 #include "sound/soundparam.h"
 #include "wavegen/wavegen.h"
 
 #include <filesystem>
-#include <wx/filename.h>
 
 namespace {
 const char* const kTitle = "Karvenna";
-
-std::string toPath(const wxString& path)
-{
-    return std::string(path.fn_str());
-}
 } // namespace
 
 void MyPanel::setTitle(const wxString& title)
@@ -52,11 +47,13 @@ void MyPanel::OnLoad()
 
 bool MyPanel::loadChosenFile(const wxString& path)
 {
-    if (!m_image->load(toPath(path).c_str())) {
+    // A name the file system cannot hold reaches the image as no name, and fails as a file
+    // that cannot be read does.
+    if (!m_image->load(toFileSystemPath(path).c_str())) {
         m_notifier->notify("Could not load Data File", "Error");
         return false;
     }
-    setTitle(wxString(kTitle) + " - " + wxFileName(path).GetFullName());
+    setTitle(wxString(kTitle) + " - " + displayFileName(path));
     updateGUI();
     resetWaveViewZoom();
     updateWaveView();
@@ -79,14 +76,14 @@ bool MyPanel::saveChosenFile(const wxString& path)
     // really replaced, also when the extension was added, and comes only once. A refusal
     // is no failure: nothing is written and nothing is reported.
     std::error_code code;
-    if (std::filesystem::exists(std::filesystem::path(toPath(target)), code) &&
+    if (std::filesystem::exists(std::filesystem::path(toFileSystemPath(target)), code) &&
         !fileChooser().confirmReplace(this, target))
         return false;
-    if (!m_image->save(toPath(target).c_str())) {
+    if (!m_image->save(toFileSystemPath(target).c_str())) {
         m_notifier->notify("Could not save Data File", "Error");
         return false;
     }
-    setTitle(wxString(kTitle) + " - " + wxFileName(path).GetFullName());
+    setTitle(wxString(kTitle) + " - " + displayFileName(path));
     return true;
 }
 
@@ -104,7 +101,7 @@ bool MyPanel::load(const char* path)
 {
     bool loaded = m_image->load(path);
     if (loaded) {
-        setTitle(wxString(kTitle) + " - " + wxString(path, wxConvFile));
+        setTitle(wxString(kTitle) + " - " + displayName(path));
         updateGUI();
         resetWaveViewZoom();
         updateWaveView();

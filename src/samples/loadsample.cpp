@@ -35,13 +35,6 @@ wxString fromFileBytes(const std::string& text)
     return wxString(text.data(), wxConvISO8859_1, text.size());
 }
 
-// Text that holds a file name: in the file system's encoding, Latin-1 when that fails.
-wxString fromPathBytes(const std::string& text)
-{
-    const wxString decoded(text.c_str(), *wxConvFileName);
-    return decoded.empty() ? fromFileBytes(text) : decoded;
-}
-
 // A RIFF file's form type decides; only a file whose content does not tell goes by the
 // extension of its name.
 bool readsAsWave(const std::string& path)
@@ -133,7 +126,7 @@ void LoadSampleDlg::reportLoadFailure()
     wxString message = "Could not load sample file";
     const std::string& reason = m_import.getLoadError();
     if (!reason.empty())
-        message << "\n" << fromPathBytes(reason);
+        message << "\n" << displayName(reason);
     m_dialogs->showError(this, message);
 }
 

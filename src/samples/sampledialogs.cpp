@@ -1,5 +1,7 @@
 #include "samples/sampledialogs.h"
 
+#include "samples/filequestions.h"
+
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
@@ -11,7 +13,7 @@ public:
     wxString chooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard) override
     {
         wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, wxFD_OPEN);
-        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+        return dialog.ShowModal() == wxID_OK ? chosenPath(dialog) : wxString();
     }
 
     wxString chooseFileToSave(wxWindow* parent, const wxString& message, const wxString& wildcard,
@@ -19,7 +21,7 @@ public:
     {
         const long style = confirmOverwrite ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE;
         wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, style);
-        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+        return dialog.ShowModal() == wxID_OK ? chosenPath(dialog) : wxString();
     }
 
     bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption) override

@@ -372,6 +372,21 @@ TEST_F(LoadSampleTest, ANamedPipeIsRefusedAtOnce)
     }
 }
 
+// A file named in Latin-1 ("caf\xe9", no valid UTF-8) loads and keeps its name's bytes
+// for the slot; a message about such a file shows the name readably.
+TEST_F(LoadSampleTest, ALatinFileNameLoadsAndShowsReadably)
+{
+    choose(dialog->m_sampleRateBox, 1);
+    loadThroughButton(folder.write("caf\xe9.wav", monoWavOfWords(toneWords(100, 800, 40.0), 31250)));
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(dialog->getImport().getSampleName(), "caf\xe9.wav");
+    EXPECT_EQ(words().size(), 100u);
+
+    loadThroughButton(folder.write("caf\xe9-float.wav", floatWav()));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Could not load sample file\ncaf\xc3\xa9-float.wav has 32 bits per sample; only 8, 16 and 24 are read");
+}
+
 TEST_F(LoadSampleTest, AChannelRereadThatFailsKeepsTheWordsAndTheChannel)
 {
     const std::string path = folder.write("stereo.wav", stereoWav(400));

@@ -7,6 +7,7 @@
 #include "app/mainmenu.h"
 #include "core/files/atomicfile.h"
 #include "core/image/ziduz2000.h"
+#include "samples/filequestions.h"
 
 #include <deque>
 
@@ -239,6 +240,78 @@ TEST_F(ShellFilesTest, ACommandLineLoadPutsTheWholePathInTheTitle)
     options.seams.fileChooser = &chooser;
     startWith(options);
     EXPECT_EQ(frame->GetTitle(), "Karvenna - " + data.string());
+}
+
+// File names are bytes: a data file named in Latin-1 ("caf\xe9", no valid UTF-8) loads
+// through every way a path comes in and shows its name readably. A name the file
+// system's encoding cannot hold gets "&Load"'s usual error.
+enum class WayIn { CommandLine, Drop, Load };
+
+class LatinFileName : public ShellFilesTest, public ::testing::WithParamInterface<WayIn>
+{
+protected:
+    void loadThrough(WayIn way, const std::string& path)
+    {
+        ShellOptions options;
+        options.seams.fileChooser = &chooser;
+        if (way == WayIn::CommandLine)
+            options.dataFile = path;
+        startWith(options);
+        if (way == WayIn::Drop) {
+            auto* files = new wxString[1]{fromFileSystemPath(path)}; // the event owns the list
+            wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+            frame->GetEventHandler()->ProcessEvent(drop);
+        } else if (way == WayIn::Load) {
+            chooser.paths.push_back(fromFileSystemPath(path));
+            sendMenuCommand(ID_LOAD);
+        }
+    }
+};
+
+TEST_P(LatinFileName, LoadsAndShowsItsName)
+{
+    const std::string path = (folder / "caf\xe9.p2k").string();
+    std::filesystem::rename(writeDataFile("source.p2k"), path);
+
+    loadThrough(GetParam(), path);
+    EXPECT_NE(panel()->getImage()->getSampleWords(2), 0u);
+    // A silent load names the whole path, "&Load" the file only.
+    const std::string shown =
+        GetParam() == WayIn::Load ? "caf\xc3\xa9.p2k" : (folder / "caf\xc3\xa9.p2k").string();
+    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), "Karvenna - " + shown);
+    EXPECT_TRUE(notifier.boxes.empty());
+}
+
+std::string wayName(const ::testing::TestParamInfo<WayIn>& info)
+{
+    switch (info.param) {
+    case WayIn::CommandLine:
+        return "command_line";
+    case WayIn::Drop:
+        return "drop";
+    case WayIn::Load:
+        break;
+    }
+    return "load";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, LatinFileName, ::testing::Values(WayIn::CommandLine, WayIn::Drop, WayIn::Load),
+                         wayName);
+
+// Where the file system's encoding is strict UTF-8, a chooser's Latin-1 name cannot be
+// held: it comes back as text naming no file, and "&Load" says it could not load.
+TEST_F(ShellFilesTest, ANameTheEncodingCannotHoldGetsTheUsualError)
+{
+    startWithChooser();
+    const std::string path = (folder / "caf\xe9.p2k").string();
+    std::filesystem::copy_file(writeDataFile("source.p2k"), path);
+    const std::vector<unsigned char> before = imageBytes();
+    chooser.paths.push_back(chosenPathFrom(path, wxString(), wxConvUTF8));
+    sendMenuCommand(ID_LOAD);
+    ASSERT_EQ(notifier.boxes.size(), 1u);
+    EXPECT_EQ(notifier.boxes[0].message, "Could not load Data File");
+    EXPECT_EQ(imageBytes(), before);
+    EXPECT_EQ(frame->GetTitle(), "Karvenna");
 }
 
 } // namespace

@@ -20,18 +20,18 @@ public:
 
     wxString chooseFileToOpen(wxWindow*, const wxString& message, const wxString& wildcard) override
     {
-        asked.push_back({"open", message.ToStdString(), wildcard.ToStdString()});
+        asked.push_back({"open", utf8(message), utf8(wildcard)});
         return next(paths);
     }
     wxString chooseFileToSave(wxWindow*, const wxString& message, const wxString& wildcard,
                               bool confirmOverwrite) override
     {
-        asked.push_back({"save", message.ToStdString(), wildcard.ToStdString(), confirmOverwrite});
+        asked.push_back({"save", utf8(message), utf8(wildcard), confirmOverwrite});
         return next(paths);
     }
     bool askYesNo(wxWindow*, const wxString& message, const wxString& caption) override
     {
-        asked.push_back({"yesno", message.ToStdString(), caption.ToStdString()});
+        asked.push_back({"yesno", utf8(message), utf8(caption)});
         if (answers.empty())
             return false;
         const bool answer = answers.front();
@@ -40,7 +40,7 @@ public:
     }
     void showError(wxWindow*, const wxString& message) override
     {
-        asked.push_back({"error", message.ToStdString(), "Error"});
+        asked.push_back({"error", utf8(message), "Error"});
     }
 
     std::deque<std::string> paths;
@@ -48,12 +48,15 @@ public:
     std::vector<Question> asked;
 
 private:
+    // Texts as UTF-8, whatever the locale, so a name with an accent is kept.
+    static std::string utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
     static wxString next(std::deque<std::string>& queue)
     {
         if (queue.empty())
             return wxString();
         const std::string value = queue.front();
         queue.pop_front();
-        return wxString::FromUTF8(value);
+        return wxString(value.c_str(), *wxConvFileName); // a path's bytes, as a chooser gives them
     }
 };

@@ -10,6 +10,7 @@
 #include "core/files/wave.h"
 #include "core/image/ziduz2000.h"
 #include "core/import/sampleimportfile.h"
+#include "samples/filequestions.h"
 #include "support/logcapture.h"
 #include "support/pipereleaser.h"
 #include "support/tempdir.h"
@@ -390,5 +391,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       ReaderCase{"SettingsFile", [](const std::string& p) { return ConfigFile(p).openForReading(); }}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+
+// ---- File names are bytes -----------------------------------------------------------
+
+TEST(FileNames, AreShownReadablyWhateverTheirEncoding)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"song.p2k", "song.p2k"},
+        {"caf\xc3\xa9.p2k", "caf\xc3\xa9.p2k"}, // UTF-8 stays
+        {"caf\xe9.p2k", "caf\xc3\xa9.p2k"},      // Latin-1 reads as such
+        {"/a/\xff\xfe", "/a/\xc3\xbf\xc3\xbe"},
+        {"", ""},
+    };
+    for (const auto& [bytes, shown] : cases)
+        EXPECT_EQ(std::string(displayName(bytes).utf8_str()), shown) << bytes;
+}
+
+// A chooser's name that the encoding can hold comes back as the same bytes; one it cannot
+// hold comes back as text that names another file, never as nothing (which would read as
+// a cancelled chooser).
+TEST(FileNames, AChosenNameIsKeptOrNamesNoFile)
+{
+    const wxMBConv& latin1 = wxConvISO8859_1;
+    EXPECT_EQ(toFileSystemPath(chosenPathFrom("/a/caf\xe9.p2k", wxString(), latin1), latin1), "/a/caf\xe9.p2k");
+    const wxString unheld = chosenPathFrom("/a/caf\xe9.p2k", wxString(), wxConvUTF8);
+    EXPECT_FALSE(unheld.empty());
+    EXPECT_NE(toFileSystemPath(unheld, wxConvUTF8), "/a/caf\xe9.p2k");
+    EXPECT_EQ(chosenPathFrom("/a/caf\xe9.p2k", "/a/shown", wxConvUTF8), "/a/shown") << "the toolkit's own answer next";
+    EXPECT_EQ(chosenPathFrom("", "/a/b.p2k", wxConvUTF8), "/a/b.p2k");
+}
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "app/mypanel.h"
 #include "core/files/mapfile.h"
+#include "core/image/mapcopy.h"
 #include "core/image/ziduz2000.h"
+#include "map/mapcopydialog.h"
 #include "map/mapkeyboard.h"
 #include "map/mappanelimpl.h"
 #include "map/mapscalevaluesdlg.h"
@@ -129,4 +131,20 @@ void MyMapParam::OnSave(wxCommandEvent&)
         dialogs().showError(this, "Could not save map file");
 }
 
-void MyMapParam::OnCopy(wxCommandEvent&) {}
+// ---- Map copy ---------------------------------------------------------------------------
+
+void MyMapParam::OnCopy(wxCommandEvent&)
+{
+    MapCopyDialog dialog(this, m_map_u8);
+    dialog.ShowModal(); // the answers are read from the dialog, not from the return code
+    if (!dialog.getCopyFlag())
+        return;
+    const unsigned char destination = dialog.getDestination();
+    if (!MapCopy::copy(*m_image, m_map_u8, destination, dialog.getCopySoundMappingFlag()))
+        return;
+    if (m_panel != nullptr)
+        m_panel->updateGUI();
+    // Only the destination map goes to the instrument; sound mappings the copy changed
+    // stay in the image until those sounds are sent.
+    sendMapIfOnline(destination);
+}

@@ -1,7 +1,7 @@
 // The keyboard under the map page and the scaled values dialog it opens: key ranges in the
 // sounds' colours with their numbers, clicks that open the dialog of the sound under the
 // key, and the dialog's values, curves and VCF view.
-#include "test_shell_fixture.h"
+#include "test_map_fixture.h"
 
 #include "controls/envdisp.h"
 #include "controls/keyboardgeometry.h"
@@ -79,22 +79,9 @@ void press(wxWindow* window, wxEventType type, unsigned note, bool leftHeld)
     window->GetEventHandler()->ProcessEvent(event);
 }
 
-class MapKeyboardTest : public ShellTest
+class MapKeyboardTest : public MapShellTest
 {
 protected:
-    MyMapParam* controller() const { return panel()->getMapPage(); }
-    MapKeyboard* keyboard() const { return controller()->getKeyboard(); }
-    Ziduz2000& image() const { return *panel()->getImage(); }
-
-    void placeSound(unsigned sound, unsigned map, uint8_t highKey, bool withSample = true)
-    {
-        SoundRecord& s = image().m_sound_ast[sound];
-        s.transposeMap(MapScaling::slotInHalf(map)) = 0;
-        s.hiKeyMap(MapScaling::slotInHalf(map)) = highKey;
-        s.sample_status = withSample ? SoundRecord::kHasSample : 0;
-        image().updateParamBytesFromStruct();
-    }
-
     void showMapsPage()
     {
         if (panel()->getNotebook()->GetSelection() != MyPanel::PAGE_MAPS) {

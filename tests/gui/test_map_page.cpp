@@ -1,7 +1,7 @@
 // The " Maps " page in the real main window: map choice, the scaling sliders and the
 // Reverse box with their value fields, the graphs of the sounds a map uses, the sound
 // buttons, the context menus, .p2m files and the online send of every edit.
-#include "test_shell_fixture.h"
+#include "test_map_fixture.h"
 
 #include "controls/envdisp.h"
 #include "core/base/clock.h"
@@ -35,16 +35,6 @@
 namespace {
 
 using Slider = MapPanel::Scaling_te;
-
-constexpr long kSendLimitMs = 20000;
-
-void clickToggle(wxToggleButton* button)
-{
-    button->SetValue(!button->GetValue()); // the toolkit flips the button before it reports
-    wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
 
 void scrollTo(wxSlider* slider, int value, wxEventType type = wxEVT_SCROLL_THUMBTRACK)
 {
@@ -85,7 +75,7 @@ std::string colourOf(const wxColour& c)
     return c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString();
 }
 
-class MapPageTest : public ShellTest
+class MapPageTest : public MapShellTest
 {
 protected:
     MyFrame* startWithDialogs()
@@ -94,25 +84,6 @@ protected:
         options.seams.sampleDialogs = &dialogs;
         startWith(options);
         return frame.get();
-    }
-
-    MyMapParam* controller() const { return panel()->getMapPage(); }
-    MapPanelImpl* page() const { return controller()->getPage(); }
-    Ziduz2000& image() const { return *panel()->getImage(); }
-    MapRecord& record(unsigned map) const { return image().m_map_ast[map]; }
-
-    // The sound plays in `map` (transpose 0), with or without a sample in its slot.
-    void placeSound(unsigned sound, unsigned map, bool withSample = true)
-    {
-        SoundRecord& s = image().m_sound_ast[sound];
-        s.transposeMap(MapScaling::slotInHalf(map)) = 0;
-        s.sample_status = withSample ? SoundRecord::kHasSample : 0;
-        image().updateParamBytesFromStruct();
-    }
-
-    void showMap(unsigned char map)
-    {
-        clickToggle(page()->getMapButton(map));
     }
 
     ScriptedSampleDialogs dialogs;
@@ -249,7 +220,7 @@ TEST_F(MapPageTest, GraphsDrawTheUsedSoundsInTheirColoursAsAStaircase)
     start();
     for (unsigned sound : {1u, 4u, 6u})
         placeSound(sound, 0);
-    placeSound(3, 0, false); // belongs to the map but holds no sample
+    placeSound(3, 0, 60, false); // belongs to the map but holds no sample
     placeSound(9, 1);        // sound 10 sits in map "A", not "1"
     image().m_sound_ast[1].relativeMixMap(0) = 99;
     panel()->updateGUI();
@@ -355,42 +326,7 @@ TEST_F(MapPageTest, MapButtonsKeepExactlyOneButtonPressed)
 
 // ---- Online -----------------------------------------------------------------------------
 
-class MapPageOnlineTest : public MapPageTest
-{
-protected:
-    void goOnline()
-    {
-        start();
-        image().setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-        panel()->setOnlineUpdateActive(true);
-    }
-
-    bool runUntilSent()
-    {
-        return link->runUntil(
-            [this] {
-                guitest::pump(0);
-                return !panel()->getTransferInProgress();
-            },
-            kSendLimitMs);
-    }
-
-    std::vector<SimTranscriptEntry> mapDumpsSent() const
-    {
-        return instrument.transcript().select(SimDirection::ToInstrument, SimMsg::MapParam);
-    }
-
-    void TearDown() override
-    {
-        link.reset();
-        MapPageTest::TearDown();
-    }
-
-    ManualClock clock;
-    SimInstrument instrument;
-    std::unique_ptr<SimLink> link;
-};
+using MapPageOnlineTest = MapPageTest;
 
 TEST_F(MapPageOnlineTest, ASliderEventSendsTheCurrentMapWithTheNewPair)
 {
@@ -431,13 +367,13 @@ TEST_F(MapPageOnlineTest, OfflineNothingIsSent)
 
 // ---- Map files --------------------------------------------------------------------------
 
-class MapFilesTest : public MapPageOnlineTest
+class MapFilesTest : public MapPageTest
 {
 protected:
     void TearDown() override
     {
         AtomicFileWriter::failAfterBytes(-1);
-        MapPageOnlineTest::TearDown();
+        MapPageTest::TearDown();
     }
 
     void load(const std::string& path)
@@ -456,10 +392,7 @@ protected:
     {
         ShellOptions options;
         options.seams.sampleDialogs = &dialogs;
-        startWith(options);
-        image().setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-        panel()->setOnlineUpdateActive(true);
+        goOnline(options);
     }
 
     TempDir dir{"karvenna-map-files"};

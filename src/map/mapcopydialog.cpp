@@ -1,0 +1,49 @@
+#include "map/mapcopydialog.h"
+
+#include "core/image/mapscaling.h"
+#include "map/mapparam.h"
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+
+MapCopyDialog::MapCopyDialog(wxWindow* parent, unsigned char source)
+    : MapCopyDlg(parent, wxID_ANY, "Copy Map", wxDefaultPosition, wxDefaultSize,
+                 wxDEFAULT_DIALOG_STYLE | wxBORDER_DOUBLE),
+      m_source_u8(source), m_destination_u8(source)
+{
+    for (unsigned map = 0; map < MapScaling::kMaps; ++map)
+        m_destination->Append(MyMapParam::mapLabel(static_cast<unsigned char>(map)));
+    m_destination->SetSelection(source);
+    copyEnableHandler();
+}
+
+void MapCopyDialog::copyEnableHandler()
+{
+    m_soundMappingsEnabled_b = MapScaling::sameHalf(m_source_u8, m_destination_u8);
+    m_soundMappings->Enable(m_soundMappingsEnabled_b);
+}
+
+void MapCopyDialog::OnDestinationChange(wxCommandEvent& event)
+{
+    const int chosen = event.GetSelection();
+    if (chosen >= 0 && unsigned(chosen) < MapScaling::kMaps)
+        m_destination_u8 = static_cast<unsigned char>(chosen);
+    copyEnableHandler();
+}
+
+void MapCopyDialog::OnOK(wxCommandEvent&)
+{
+    leave(true, wxID_OK);
+}
+
+void MapCopyDialog::OnCancel(wxCommandEvent&)
+{
+    leave(false, wxID_CANCEL);
+}
+
+void MapCopyDialog::leave(bool copy, int returnCode)
+{
+    m_copy_b = copy;
+    m_soundMappingsChecked_b = m_soundMappings->GetValue();
+    EndModal(returnCode);
+}

@@ -1,0 +1,232 @@
+// "Copy" on the map page: the real modal dialog, driven while it runs, and what the copy
+// does to the image and sends to the simulated instrument.
+#include "test_samples_fakes.h"
+#include "test_map_fixture.h"
+
+#include "core/base/clock.h"
+#include "core/image/mapscaling.h"
+#include "core/image/ziduz2000.h"
+#include "layout/mappanel.h"
+#include "map/mapcopydialog.h"
+#include "map/mappanelimpl.h"
+#include "map/mapparam.h"
+#include "support/siminstrument.h"
+#include "support/simlink.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+// A choice from the destination list, as the toolkit reports it.
+void choose(wxComboBox* box, int entry)
+{
+    box->SetSelection(entry);
+    wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
+    event.SetInt(entry);
+    event.SetString(box->GetString(entry));
+    event.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+MapCopyDialog* openCopyDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<MapCopyDialog*>(window); dialog != nullptr && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+
+class MapCopyTest : public MapShellTest
+{
+protected:
+    // "Copy" from the menu of `menu`, with `inDialog` run on the dialog while it is modal.
+    // False when no copy dialog was shown.
+    bool copyVia(const std::function<void(MapCopyDialog&)>& inDialog,
+                 MapPanel::Menu_te menu = MapPanel::MENU_VELOCITY)
+    {
+        bool shown = false;
+        whenModal([&shown, inDialog] {
+            MapCopyDialog* dialog = openCopyDialog();
+            if (dialog == nullptr)
+                return;
+            shown = true;
+            inDialog(*dialog);
+            if (dialog->IsModal()) // nothing ended it: leave as the close box does
+                dialog->Close();
+        });
+        wxWindow* window = page()->getContextMenuWindow(menu);
+        wxCommandEvent event(wxEVT_MENU, page()->getContextMenu(menu)->FindItemByPosition(3)->GetId());
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+        return shown;
+    }
+
+    // Copies the current map to `destination`, ticking "Copy Sound Mappings" when asked.
+    void copyTo(int destination, bool mappings)
+    {
+        ASSERT_TRUE(copyVia([&](MapCopyDialog& dialog) {
+            choose(dialog.getDestinationBox(), destination);
+            dialog.getSoundMappingsBox()->SetValue(mappings);
+            clickToggle(dialog.getCopyButton());
+        }));
+    }
+
+    std::vector<unsigned char> storedMaps() const
+    {
+        const auto* bytes = &image().m_mapparam_au8[0][0];
+        return std::vector<unsigned char>(bytes, bytes + sizeof image().m_mapparam_au8);
+    }
+};
+
+TEST_F(MapCopyTest, TheDialogOpensOnTheSourceAndAllowsMappingsOnlyWithinItsHalf)
+{
+    start();
+    showMap(2);
+    ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "Copy Map");
+        wxComboBox* box = dialog.getDestinationBox();
+        ASSERT_EQ(box->GetCount(), 16u);
+        EXPECT_EQ(box->GetString(0), "1");
+        EXPECT_EQ(box->GetString(9), "A");
+        EXPECT_EQ(box->GetString(15), "G");
+        EXPECT_EQ(box->GetSelection(), 2);
+        EXPECT_EQ(dialog.getDestination(), 2);
+        wxCheckBox* mappings = dialog.getSoundMappingsBox();
+        EXPECT_TRUE(mappings->IsEnabled());
+        EXPECT_FALSE(mappings->GetValue());
+
+        mappings->SetValue(true);
+        choose(box, 10); // "B": the other half
+        EXPECT_EQ(dialog.getDestination(), 10);
+        EXPECT_FALSE(mappings->IsEnabled());
+        EXPECT_TRUE(mappings->GetValue()) << "the tick stays";
+        choose(box, 4); // "5": the source's half again
+        EXPECT_TRUE(mappings->IsEnabled());
+        EXPECT_TRUE(mappings->GetValue());
+
+        // Typed text chooses nothing: the destination and the box stay as "5" left them.
+        box->SetValue("ZZ");
+        EXPECT_EQ(dialog.getDestination(), 4);
+        EXPECT_TRUE(mappings->IsEnabled());
+        choose(box, 12);
+        box->SetValue("ZZ");
+        EXPECT_EQ(dialog.getDestination(), 12);
+        EXPECT_FALSE(mappings->IsEnabled());
+
+        guitest::pump(200);
+        guitest::screenshot(&dialog, "map_copy");
+        clickToggle(dialog.getCancelButton());
+    }));
+}
+
+TEST_F(MapCopyTest, CopyFromEveryMenuCopiesTheRecordAndWithinAHalfTheMappings)
+{
+    start();
+    showMap(2);
+    image().m_map_ast[2][MapScaling::MapByte::AmpAttack] = 200;
+    placeSound(1, 2, 70);
+    image().updateParamBytesFromStruct();
+
+    copyTo(4, true);
+    EXPECT_EQ(0, std::memcmp(image().m_mapparam_au8[4], image().m_mapparam_au8[2], 44));
+    EXPECT_EQ(image().m_sound_ast[1].hiKeyMap(4), 70);
+    EXPECT_EQ(image().m_sound_ast[1].transposeMap(4), 0);
+    EXPECT_EQ(page()->getCurrentMap(), 2) << "the page stays on the source";
+
+    // Into the other half with the box ticked: the record only.
+    copyTo(10, true);
+    EXPECT_EQ(0, std::memcmp(image().m_mapparam_au8[10], image().m_mapparam_au8[2], 44));
+    EXPECT_EQ(image().m_sound_ast[9].transposeMap(2), SoundRecord::kNotInMap);
+
+    // "Copy" of each of the seven menus opens the same dialog.
+    for (unsigned m = 0; m < MapPanel::MENUS; ++m)
+        EXPECT_TRUE(copyVia([](MapCopyDialog& dialog) { clickToggle(dialog.getCancelButton()); },
+                            static_cast<MapPanel::Menu_te>(m)))
+            << "menu " << m;
+}
+
+TEST_F(MapCopyTest, TextTypedAfterAChoiceKeepsThatChoice)
+{
+    start();
+    showMap(1);
+    image().m_map_ast[1][0] = 77;
+    image().updateParamBytesFromStruct();
+    ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
+        choose(dialog.getDestinationBox(), 6);
+        dialog.getDestinationBox()->SetValue("ZZ");
+        clickToggle(dialog.getCopyButton());
+    }));
+    EXPECT_EQ(image().m_map_ast[6][0], 77);
+}
+
+TEST_F(MapCopyTest, CancelAndTheCloseBoxCopyNothing)
+{
+    start();
+    showMap(3);
+    image().m_map_ast[3][5] = 1;
+    image().updateParamBytesFromStruct();
+    const std::vector<unsigned char> before = storedMaps();
+    ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
+        choose(dialog.getDestinationBox(), 5);
+        dialog.getSoundMappingsBox()->SetValue(true);
+        clickToggle(dialog.getCancelButton());
+    }));
+    ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
+        choose(dialog.getDestinationBox(), 5);
+        dialog.Close(); // the close box
+    }));
+    EXPECT_EQ(storedMaps(), before);
+}
+
+// ---- Online -----------------------------------------------------------------------------
+
+using MapCopyOnlineTest = MapCopyTest;
+
+TEST_F(MapCopyOnlineTest, EachCopySendsExactlyItsDestinationMap)
+{
+    goOnline();
+    showMap(2);
+    for (int destination = 0; destination < 16; ++destination) {
+        instrument.transcript().clear();
+        // A byte the page does not show yet: a copy refreshes the page, onto itself too.
+        image().m_map_ast[2][MapScaling::MapByte::AmpRelease] = static_cast<unsigned char>(130 + destination);
+        image().updateParamBytesFromStruct();
+        copyTo(destination, false);
+        ASSERT_TRUE(runUntilSent()) << destination;
+        const auto sent = mapDumpsSent();
+        ASSERT_EQ(sent.size(), 1u) << destination;
+        EXPECT_EQ(sent[0].bytes[3], 0x60 + destination);
+        EXPECT_EQ(instrument.memory().map(destination)[0], 130 + destination);
+        EXPECT_EQ(page()->getCurrentMap(), 2);
+        EXPECT_EQ(page()->getValueField(MapPanel::AMP_RELEASE)->GetValue(),
+                  MapPanelImpl::calcPercentageStr(static_cast<signed char>(2 + destination)));
+    }
+}
+
+TEST_F(MapCopyOnlineTest, CancelOrOfflineSendsNothing)
+{
+    goOnline();
+    showMap(5);
+    ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
+        choose(dialog.getDestinationBox(), 7);
+        clickToggle(dialog.getCancelButton());
+    }));
+    EXPECT_FALSE(panel()->getTransferInProgress());
+
+    panel()->setOnlineUpdateActive(false);
+    copyTo(7, true);
+    EXPECT_FALSE(panel()->getTransferInProgress());
+    link->advance(2000);
+    EXPECT_TRUE(instrument.transcript().entries().empty());
+    EXPECT_EQ(0, std::memcmp(image().m_mapparam_au8[7], image().m_mapparam_au8[5], 44));
+}
+
+} // namespace

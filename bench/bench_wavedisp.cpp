@@ -4,6 +4,10 @@
 // drawing code into a bitmap of the window's size scrolled to the left edge, the middle
 // and the right edge. The "whole area" column draws the full virtual width instead, as a
 // view that ignored scrolling would, for comparison.
+//
+// Limits: the slowest repaint over every zoom level and position stays within half a
+// frame (5 ms) at the page views' sizes, so a loaded machine still keeps up, and within
+// 8 ms at the widest view.
 // Run under a display (xvfb-run -a build/bench/bench_wavedisp).
 #include "controls/wavedisp.h"
 #include "support/guitest.h"
@@ -20,7 +24,6 @@
 
 namespace {
 
-constexpr double kLimitMs = 16.0;
 constexpr int kRepeats = 15;
 constexpr int kWidestBitmap = 32767;
 
@@ -37,6 +40,7 @@ std::vector<uint16_t> longestSample()
 
 struct Timing {
     double median;
+    double fastest;
     double worst;
 };
 
@@ -56,11 +60,27 @@ Timing timeRepaint(WaveDisp& view, const wxRect& visible, wxBitmap& target)
             samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples.back()};
+    return {samples[samples.size() / 2], samples.front(), samples.back()};
 }
 
-double benchView(wxWindow* parent, const wxSize& size, const std::vector<uint16_t>& words)
+struct ViewCase {
+    wxSize size;
+    const char* role;
+    double limitMs;
+};
+
+// The slowest median repaint over every zoom level and position, with the range of all
+// repaints at that level.
+struct Slowest {
+    double median = 0;
+    double fastest = 0;
+    double worst = 0;
+    int level = 0;
+};
+
+Slowest benchView(wxWindow* parent, const ViewCase& viewCase, const std::vector<uint16_t>& words)
 {
+    const wxSize size = viewCase.size;
     auto* view = new WaveDisp(parent, wxID_ANY, wxPoint(0, 0), size);
     view->setSampleData(words.data());
     view->setSampleWords(uint32_t(words.size()));
@@ -70,11 +90,11 @@ double benchView(wxWindow* parent, const wxSize& size, const std::vector<uint16_
     view->setSustainLoopEnd(200000);
     view->setHighlightType(WaveDisp::HIGHLIGHT_SUSTAIN_LOOP);
 
-    std::printf("\nview %d x %d, %zu words (median of %d repaints; limit %.0f ms)\n", size.x, size.y, words.size(),
-                kRepeats, kLimitMs);
-    std::printf("%-5s %-7s %-8s %9s %9s %9s %9s %7s %13s\n", "zoom", "factor", "virtual", "left ms", "middle ms",
-                "right ms", "worst ms", "ratio", "whole area ms");
-    double worstRatio = 0;
+    std::printf("\nview %d x %d (%s), %zu words (median of %d repaints; limit %.0f ms)\n", size.x, size.y,
+                viewCase.role, words.size(), kRepeats, viewCase.limitMs);
+    std::printf("%-5s %-7s %-8s %9s %9s %9s %15s %7s %13s\n", "zoom", "factor", "virtual", "left ms", "middle ms",
+                "right ms", "range ms", "ratio", "whole area ms");
+    Slowest slowest;
     for (int level = 0; level <= WaveZoom::deepestLevel; ++level) {
         const int width = int(view->getVirtualWidth());
         const int height = int(view->getVirtualHeight());
@@ -90,10 +110,14 @@ double benchView(wxWindow* parent, const wxSize& size, const std::vector<uint16_
             whole = timeRepaint(*view, wxRect(0, 0, width, height), wholeTarget).median;
         }
         const double median = std::max({at[0].median, at[1].median, at[2].median});
+        const double fastest = std::min({at[0].fastest, at[1].fastest, at[2].fastest});
         const double worst = std::max({at[0].worst, at[1].worst, at[2].worst});
-        worstRatio = std::max(worstRatio, median / kLimitMs);
-        std::printf("%-5d 1/%-5d %-8d %9.3f %9.3f %9.3f %9.3f %7.3f ", level, 1 << level, width, at[0].median,
-                    at[1].median, at[2].median, worst, median / kLimitMs);
+        if (median > slowest.median)
+            slowest = {median, fastest, worst, level};
+        char range[32];
+        std::snprintf(range, sizeof range, "%.3f-%.3f", fastest, worst);
+        std::printf("%-5d 1/%-5d %-8d %9.3f %9.3f %9.3f %15s %7.3f ", level, 1 << level, width, at[0].median,
+                    at[1].median, at[2].median, range, median / viewCase.limitMs);
         if (whole >= 0)
             std::printf("%13.3f\n", whole);
         else
@@ -101,7 +125,7 @@ double benchView(wxWindow* parent, const wxSize& size, const std::vector<uint16_
         view->zoomIn();
     }
     view->Destroy();
-    return worstRatio;
+    return slowest;
 }
 
 } // namespace
@@ -114,11 +138,22 @@ int main()
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(2100, 400));
     auto* page = new wxPanel(frame);
     const std::vector<uint16_t> words = longestSample();
-    double slowest = 0;
-    slowest = std::max(slowest, benchView(page, wxSize(950, 185), words));   // the loop editor's view
-    slowest = std::max(slowest, benchView(page, wxSize(1009, 200), words));  // the wave generator's view
-    slowest = std::max(slowest, benchView(page, wxSize(2047, 200), words));  // the widest view allowed
-    std::printf("\nslowest median repaint / %.0f ms limit: %.3f (%s)\n", kLimitMs, slowest, slowest < 1.0 ? "within" : "OVER");
+    const ViewCase views[] = {
+        {wxSize(950, 185), "the loop editor's view", 5.0},
+        {wxSize(1009, 200), "the wave generator's view", 5.0},
+        {wxSize(2047, 200), "the widest view allowed", 8.0},
+    };
+    std::vector<Slowest> results;
+    for (const ViewCase& view : views)
+        results.push_back(benchView(page, view, words));
+    std::printf("\nslowest median repaint over every zoom level and position:\n");
+    for (size_t i = 0; i < results.size(); ++i) {
+        const Slowest& r = results[i];
+        const ViewCase& v = views[i];
+        std::printf("  %4d x %-3d %7.3f ms at zoom %d (range %.3f-%.3f) / %.0f ms limit: %.3f (%s)\n", v.size.x,
+                    v.size.y, r.median, r.level, r.fastest, r.worst, v.limitMs, r.median / v.limitMs,
+                    r.median <= v.limitMs ? "within" : "OVER");
+    }
     frame->Destroy();
     return 0;
 }

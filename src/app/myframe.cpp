@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/appicon.h"
 #include "app/configfile.h"
+#include "app/eventdelivery.h"
 #include "app/mainmenu.h"
 #include "app/mypanel.h"
 #include "app/version.h"
@@ -23,6 +24,9 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
                  const wxSize& size, long style, const wxString& name, const ShellOptions& options)
     : wxFrame(parent, id, title, position, size, style, name)
 {
+    // Idle and update-UI events go only to the windows that ask for them; how a window
+    // asks is in app/eventdelivery.h.
+    eventdelivery::onlyToWindowsThatAsk();
     m_logWindow = new wxLogWindow(this, "Log", false, false);
     m_logger = std::make_unique<Logger>();
     m_logger->log("%s", kVersionText);

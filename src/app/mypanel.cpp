@@ -1,6 +1,7 @@
 #include "app/mypanel.h"
 
 #include "app/cfgdlg.h"
+#include "app/eventdelivery.h"
 #include "app/mainmenu.h"
 #include "app/myframe.h"
 #include "app/panelfit.h"
@@ -73,6 +74,7 @@ MyPanel::MyPanel(wxFrame* parent, int x, int y, int width, int height, MyFrame* 
     m_midiKeyboard = new MIDIKeyboardDlg(kMidiKeyboardTitle, wxDefaultPosition, kMidiKeyboardWidth,
                                          kMidiKeyboardHeight, this, m_midi.get(), m_image.get());
     readWindowSettings(config);
+    eventdelivery::askForIdleEvents(this);
     Bind(wxEVT_IDLE, &MyPanel::OnIdle, this);
     startPump();
     m_maxSize = GetMaxSize();

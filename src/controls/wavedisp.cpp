@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 namespace {
 constexpr int scrollUnit = 20;
@@ -108,11 +109,31 @@ void WaveDisp::paint(wxDC& dc, const wxRect& visible)
         // the edge columns are drawn exactly as in the whole picture.
         const std::vector<wxPoint> line = wavemath::waveformPolyline(
             m_sampleData, m_sampleWords, uint32_t(width), uint32_t(height), uint32_t(left), uint32_t(right) + 1);
-        // One line per column: far cheaper to stroke than one long joined polyline.
-        dc.SetPen(wxPen(wxColour(255, 255, 255), 1, wxPENSTYLE_SOLID));
+        drawWaveform(dc, line);
+    }
+}
+
+void WaveDisp::drawWaveform(wxDC& dc, const std::vector<wxPoint>& line)
+{
+    // Each column's segment runs from its point back to the previous column's. All of
+    // them go into one path stroked without smoothing: a smoothed line per column took
+    // most of a repaint, and a joined polyline strokes slower still.
+    dc.SetPen(wxPen(wxColour(255, 255, 255), 1, wxPENSTYLE_SOLID));
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context == nullptr) {
         for (size_t i = 1; i < line.size(); ++i)
             dc.DrawLine(line[i], line[i - 1]);
+        return;
     }
+    wxGraphicsPath path = context->CreatePath();
+    for (size_t i = 1; i < line.size(); ++i) {
+        path.MoveToPoint(line[i].x, line[i].y);
+        path.AddLineToPoint(line[i - 1].x, line[i - 1].y);
+    }
+    const wxAntialiasMode smoothing = context->GetAntialiasMode();
+    context->SetAntialiasMode(wxANTIALIAS_NONE);
+    context->StrokePath(path);
+    context->SetAntialiasMode(smoothing);
 }
 
 void WaveDisp::drawMarkers(wxDC& dc, int height) const

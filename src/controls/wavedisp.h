@@ -2,6 +2,7 @@
 #include "controls/wavedispmath.h"
 
 #include <cstdint>
+#include <vector>
 #include <wx/scrolwin.h>
 
 class wxDC;
@@ -65,6 +66,7 @@ private:
 
     void applyVirtualSize();
     void drawMarkers(wxDC& dc, int height) const;
+    static void drawWaveform(wxDC& dc, const std::vector<wxPoint>& line);
 
     wxSize m_viewSize;
     hightlighttype_te m_highlightType = HIGHLIGHT_NONE;

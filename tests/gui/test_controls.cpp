@@ -280,6 +280,53 @@ TEST_F(ControlsTest, WaveformViewDrawsBandMarkersCentreLineAndWave)
     EXPECT_PIXEL(image, 50, 10, kRed);
 }
 
+// Each column's segment runs from the previous column's point to its own and is drawn
+// without smoothing: every pixel is the waveform's white, the background or the centre
+// line, never a blend, and no row between two neighbouring points is left out, however
+// steep the step.
+TEST_F(ControlsTest, WaveformViewDrawsEachColumnSegmentUnsmoothedAndUnbroken)
+{
+    constexpr int kWidth = 500;
+    constexpr int kHeight = 100;
+    const struct {
+        const char* name;
+        std::function<uint16_t(size_t)> word;
+    } cases[] = {
+        {"full-scale swing every column", [](size_t i) { return uint16_t(i % 2 ? 4095 : 0); }},
+        {"one step across the centre", [](size_t i) { return uint16_t(i < 250 ? 300 : 3900); }},
+        {"steep sine", [](size_t i) { return uint16_t(2048 + 2000 * std::sin(double(i) * 0.9)); }},
+    };
+    auto* view = new WaveDisp(page, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> words(kWidth);  // one word per column
+        for (size_t i = 0; i < words.size(); ++i)
+            words[i] = c.word(i);
+        view->setSampleData(words.data());
+        view->setSampleWords(uint32_t(words.size()));
+        const wxImage image =
+            picture(wxSize(kWidth, kHeight), [&](wxDC& dc) { view->paint(dc, wxRect(0, 0, kWidth, kHeight)); });
+
+        // Column 0 holds the six markers, all at point 0.
+        int blended = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 1; x < kWidth; ++x) {
+                const wxColour colour = at(image, x, y);
+                blended += colour != kWhite && colour != kBlack && !(colour == kGreen && y == kHeight / 2);
+            }
+        EXPECT_EQ(blended, 0);
+
+        int gaps = 0;
+        for (int x = 2; x < kWidth; ++x) {
+            const int from = wavemath::rowForWord(words[x - 1], kHeight);
+            const int to = wavemath::rowForWord(words[x], kHeight);
+            for (int y = std::min(from, to); y <= std::min(std::max(from, to), kHeight - 1); ++y)
+                gaps += at(image, x - 1, y) != kWhite && at(image, x, y) != kWhite;
+        }
+        EXPECT_EQ(gaps, 0);
+    }
+}
+
 TEST_F(ControlsTest, WaveformViewDrawsAVisibleSliceExactlyAsTheWholeArea)
 {
     auto* view = new WaveDisp(page, wxID_ANY, wxPoint(0, 0), wxSize(500, 100));
@@ -310,7 +357,7 @@ TEST_F(ControlsTest, WaveformViewDrawsAVisibleSliceExactlyAsTheWholeArea)
         int differing = 0;
         for (int y = 0; y < 85; ++y)
             for (int x = 0; x < 500; ++x)
-                differing += !nearly(at(slice, x, y), at(whole, left + x, y));
+                differing += at(slice, x, y) != at(whole, left + x, y);
         EXPECT_EQ(differing, 0);
     }
 }

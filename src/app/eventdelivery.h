@@ -1,0 +1,25 @@
+#pragma once
+class wxWindow;
+
+// Idle and update-UI events reach only the windows that ask for them.
+//
+// Left to itself the toolkit hands an idle event and an update-UI event to every window of
+// the program each time the idle loop wakes: several hundred controls, about 50 times a
+// second while nothing happens and about 1,000 times a second during a transfer, when the
+// pump wakes the loop every millisecond. That cost far more than the program's own idle
+// work, so the main window switches both kinds to "only where asked".
+//
+// A window that handles wxEVT_IDLE must call askForIdleEvents(itself); a window that
+// handles wxEVT_UPDATE_UI (for itself or, on a frame, for its menu or tool items) must call
+// askForUpdateUIEvents(itself). Without the mark its handler never runs. Only the marked
+// window gets the event, not its children: each window that handles one asks on its own.
+// Today only the main panel asks (idle events, the transfer engine's heartbeat).
+namespace eventdelivery {
+
+// From now on, for the whole program: idle and update-UI events only for marked windows.
+void onlyToWindowsThatAsk();
+
+void askForIdleEvents(wxWindow* window);
+void askForUpdateUIEvents(wxWindow* window);
+
+} // namespace eventdelivery

@@ -5,24 +5,14 @@
 // text, the envelope graph repainted); and the copy to all sounds with its whole-window
 // refresh, which "Apply parameter changes to all" runs after every online slider step.
 // Run under a display (xvfb-run -a build/bench/bench_soundpage).
-#include "app/myframe.h"
-#include "app/mypanel.h"
-#include "core/base/errornotifier.h"
+#include "benchshell.h"
+
 #include "core/image/ziduz2000.h"
-#include "core/midi/loopbackmidibackend.h"
-#include "core/transfer/progressview.h"
 #include "sound/soundkeyboard.h"
 #include "sound/soundparam.h"
 #include "sound/soundsynthpanel.h"
-#include "support/fakeaudiohost.h"
-#include "support/guitest.h"
-#include "support/tempdir.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <vector>
 #include <wx/notebook.h>
 #include <wx/slider.h>
@@ -30,36 +20,6 @@
 namespace {
 
 constexpr int kRepeats = 41;
-
-struct QuietNotifier : ErrorNotifier {
-    void notify(const std::string&, const std::string&) override {}
-};
-
-struct Timing {
-    double median;
-    double worst;
-};
-
-// `action` once for warm-up, then kRepeats times; each run ends with the window repainted.
-Timing measure(wxWindow* window, const std::function<void(int)>& action)
-{
-    std::vector<double> samples;
-    for (int i = 0; i <= kRepeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        action(i);
-        window->Update();
-        if (i > 0)
-            samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples.back()};
-}
-
-void report(const char* what, const Timing& t, double limitMs)
-{
-    std::printf("%-58s median %7.3f ms  worst %7.3f ms  limit %5.1f ms  ratio %.3f\n", what, t.median, t.worst, limitMs,
-                t.median / limitMs);
-}
 
 // A left press and release on a white key of the sound page's keyboard.
 void clickKey(SoundKeyboard* keys, unsigned char note)
@@ -88,26 +48,8 @@ void dragSlider(wxSlider* slider, int value)
 
 int main()
 {
-    guitest::ensureApp();
-    TempDir folder("karvenna-bench-soundpage");
-    QuietNotifier notifier;
-    SilentProgressView progress;
-    ShellOptions options;
-    options.seams.makeMidiBackend = [] { return std::make_unique<LoopbackMidiBackend>(); };
-    options.seams.makeAudioHost = [] {
-        auto host = std::make_unique<FakeAudioHost>();
-        host->devices = {{"Fake Out", 2, 0.01}};
-        return host;
-    };
-    options.seams.notifier = &notifier;
-    options.seams.progress = &progress;
-    options.seams.configPath = (std::filesystem::path(folder.path) / "Karvenna.cfg").string();
-    auto* frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765), MyFrame::kStyle,
-                              "frame", options);
-    frame->Show();
-    guitest::pump(200);
-
-    MyPanel* panel = frame->getPanel();
+    BenchShell shell("karvenna-bench-soundpage");
+    MyPanel* panel = shell.panel();
     Ziduz2000* image = panel->getImage();
     // Every sound holds a sample, so every page has something to show.
     std::vector<unsigned short> words(20000, 3000);
@@ -118,19 +60,16 @@ int main()
 
     SoundKeyboard* keys = panel->getSoundPage()->getKeyboard();
     std::printf("Sound page, offline, %d runs of each after one warm-up (the window repainted after each)\n", kRepeats);
-    report("key mapping click in Root Key mode (whole-window refresh)",
-            measure(frame, [&](int i) { clickKey(keys, i % 2 ? 60 : 62); }), 16.0);
+    BenchShell::report("key mapping click in Root Key mode (whole-window refresh)",
+                       shell.measure(kRepeats, [&](int i) { clickKey(keys, i % 2 ? 60 : 62); }), 16.0);
 
     MySoundParam* page = panel->getSoundPage();
     page->getSubNotebook()->SetSelection(MySoundParam::SUBPAGE_ANALOGUE_SETTINGS);
     guitest::pump(200);
     wxSlider* attack = page->getSynthPage()->slider(SynthControls::AMP_ATTACK);
-    report("analogue settings slider step offline (VCA graph repainted)",
-           measure(frame, [&](int i) { dragSlider(attack, 10 + i % 40); }), 2.0);
-    report("copy to all sounds with the whole-window refresh",
-           measure(frame, [&](int) { page->copyParamToAll(); }), 16.0);
-
-    frame->Destroy();
-    guitest::pump(50);
+    BenchShell::report("analogue settings slider step offline (VCA graph repainted)",
+                       shell.measure(kRepeats, [&](int i) { dragSlider(attack, 10 + i % 40); }), 2.0);
+    BenchShell::report("copy to all sounds with the whole-window refresh",
+                       shell.measure(kRepeats, [&](int) { page->copyParamToAll(); }), 16.0);
     return 0;
 }

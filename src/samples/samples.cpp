@@ -1,6 +1,7 @@
 #include "samples/samples.h"
 
 #include "app/mypanel.h"
+#include "controls/showtext.h"
 #include "core/audio/audio.h"
 #include "core/image/ziduz2000.h"
 #include "samples/bankuse.h"
@@ -32,14 +33,6 @@ wxString nameForDisplay(const char* bytes)
         return wxString();
     const wxString utf8 = wxString::FromUTF8(bytes);
     return utf8.empty() ? wxString(bytes, wxConvISO8859_1) : utf8;
-}
-
-// Sets a field only when its text differs, so a refresh neither raises a change nor
-// moves the cursor of a field being edited.
-void showText(wxTextCtrl* field, const wxString& text)
-{
-    if (field->GetValue() != text)
-        field->ChangeValue(text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // sound page's keyboard store, and which labels the keyboard shows.
 #include "core/image/paramrecords.h"
 #include "sound/keymapping.h"
+#include "support/changedbytes.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -24,15 +25,6 @@ SoundRecord mappedRecord()
         r.hiKeyMap(map) = static_cast<unsigned char>(70 + map);
     r.sample_rate = SoundRecord::kRate31250;
     return r;
-}
-
-std::vector<int> changedBytes(const SoundRecord& before, const SoundRecord& after)
-{
-    std::vector<int> changed;
-    for (unsigned i = 0; i < SoundRecord::kSize; ++i)
-        if (before[i] != after[i])
-            changed.push_back(int(i));
-    return changed;
 }
 
 struct LeftClickCase {

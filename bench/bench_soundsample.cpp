@@ -1,0 +1,58 @@
+// What one slider event on the sound page's " Sample Configuration " tab costs the user,
+// through the real main window: the two bytes stored, the re-encoding, the refresh of
+// every page and the repaint of the whole window that the refresh asks for.
+// Run under a display (xvfb-run -a build/bench/bench_soundsample).
+#include "benchshell.h"
+
+#include "core/image/ziduz2000.h"
+#include "sound/soundparam.h"
+#include "sound/soundsamplepanel.h"
+
+#include <cstdio>
+#include <vector>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+
+namespace {
+
+constexpr int kRepeats = 101;
+constexpr double kLimitMs = 16.0;
+
+void slide(wxSlider* slider, int value)
+{
+    slider->SetValue(value);
+    wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value, wxHORIZONTAL);
+    event.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace
+
+int main()
+{
+    BenchShell shell("karvenna-bench-soundsample");
+    MyPanel* panel = shell.panel();
+    Ziduz2000* image = panel->getImage();
+    // Every sound holds a sample and sits in a map, so every page has something to show.
+    std::vector<unsigned short> words(20000, 3000);
+    for (unsigned char sound = 0; sound < Ziduz2000::kSounds; ++sound) {
+        image->setSampleData(sound, words.data(), unsigned(words.size()), 31250);
+        image->m_sound_ast[sound].transposeMap(sound % 8) = 0;
+    }
+    image->updateParamBytesFromStruct();
+    panel->activateSoundOnGui(10);
+    MySoundParam* soundPage = panel->getSoundPage();
+    soundPage->getSubNotebook()->SetSelection(MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION);
+    guitest::pump(200);
+
+    SoundSamplePanelImpl* page = soundPage->getSamplePage();
+    std::printf("Sample configuration tab, offline, %d slider events after one warm-up (the window repainted after "
+                "each)\n",
+                kRepeats);
+    BenchShell::report("tune slider event (edit tail, whole-window refresh)",
+                       shell.measure(kRepeats, [&](int i) { slide(page->m_tuneSlider, i % 23); }), kLimitMs);
+    BenchShell::report("velocity start slider event (the same)",
+                       shell.measure(kRepeats, [&](int i) { slide(page->m_velocityStartSlider, i % 255 - 127); }),
+                       kLimitMs);
+    return 0;
+}

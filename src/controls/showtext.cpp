@@ -1,0 +1,11 @@
+#include "controls/showtext.h"
+
+#include <wx/textctrl.h>
+
+void showText(wxTextCtrl* field, const wxString& text)
+{
+    if (field->GetValue() == text)
+        return;
+    field->ChangeValue(text);
+    field->SetInsertionPointEnd();
+}

@@ -1,62 +1,181 @@
 #include "wavegen/wavegen.h"
 
+#include "app/mypanel.h"
+#include "controls/wavedisp.h"
+#include "core/audio/audio.h"
 #include "core/base/notenames.h"
 #include "core/image/ziduz2000.h"
+#include "wavegen/dadsr.h"
+#include "wavegen/dco.h"
+#include "wavegen/dcoset.h"
+#include "wavegen/synmodel.h"
+#include "wavegen/synthengine.h"
+#include "wavegen/waveexport.h"
+#include "wavegen/wavekeyband.h"
+#include "wavegen/wavekeyboard.h"
 
 #include <algorithm>
-#include <cstddef>
+#include <wx/button.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
+#include <wx/tglbtn.h>
 
 namespace {
+constexpr unsigned char kFirstNote = 36;
+constexpr int kViewWidthMargin = 15;
+constexpr int kViewHeight = 200;
+constexpr int kRowMargin = 10;
+constexpr int kNotebookHeight = 270;
+constexpr int kKeyboardHeight = 150;
+constexpr int kButtonWidth = 90;
+constexpr int kIndent = 5;
+constexpr int kRowGap = 10;
 
-wxString rateText(uint32_t rateIndex)
+// A horizontal row: an indent, then the windows separated by `gap` pixels. Every item
+// without flags: the dialog keeps its given size and does not stretch anything.
+wxBoxSizer* row(std::initializer_list<wxWindow*> windows, int gap = 0)
 {
-    switch (rateIndex) {
-    case 0: return "15.625kHz";
-    case 1: return "31.250kHz";
-    default: return "41.667kHz";
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->AddSpacer(kIndent);
+    bool first = true;
+    for (wxWindow* window : windows) {
+        if (!first)
+            sizer->AddSpacer(gap);
+        sizer->Add(window);
+        first = false;
     }
+    return sizer;
 }
 } // namespace
 
 WaveGen::WaveGen(wxWindow* parent, int id, unsigned char slot, Ziduz2000* image, MyPanel* panel, Audio* audio,
                  const wxPoint& position, const wxSize& size, long style, const wxString& name)
     : wxDialog(parent, id, wxEmptyString, position, size, style, name), m_image(image), m_panel(panel),
-      m_audio(audio), m_settings(WaveGenSettings::defaults())
+      m_audio(audio), m_engineSettings(WaveGenSettings::defaults())
 {
+    wavegen_sample_rate = SYNENG_DEFAULT_RATE;
     setSound(slot);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(10);
-    m_summary = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddSpacer(5);
-    row->Add(m_summary);
-    column->Add(row);
-    SetSizer(column);
+    buildLayout(GetSize());
+    Bind(wxEVT_BUTTON, &WaveGen::OnExport, this, kExportId);
+    Bind(wxEVT_TOGGLEBUTTON, &WaveGen::OnPlay, this, kPlayId);
+    Bind(wxEVT_CLOSE_WINDOW, &WaveGen::OnClose, this);
+    setNote(kFirstNote);
+    // Last, so the pages show the engine's values even in a run without a settings file.
     updateGUI();
 }
 
-WaveGen::~WaveGen() = default;
+WaveGen::~WaveGen()
+{
+    // The view shows the sample buffer: it goes before the buffer does.
+    DestroyChildren();
+}
+
+void WaveGen::buildLayout(const wxSize& size)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddSpacer(kRowGap);
+    m_sampleBuffer.assign(kBufferWords, Ziduz2000::kSilence);
+    m_waveDisp = new WaveDisp(this, wxID_ANY, wxDefaultPosition, wxSize(size.x - kViewWidthMargin, kViewHeight));
+    m_waveDisp->setSampleData(m_sampleBuffer.data());
+    column->Add(row({m_waveDisp}));
+    column->AddSpacer(kRowGap);
+
+    // The pages built next start from the engine's initial settings.
+    DADSRH_vInit();
+    DCO_vInit();
+    SYNENG_vInit();
+
+    m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(size.x - kRowMargin, kNotebookHeight), 0);
+    m_notebook->AddPage(createSynModelPanel(m_notebook), "SynModel");
+    for (unsigned char i = 0; i < m_dcoSet.size(); ++i)
+        m_notebook->AddPage(createDCOPanel(m_notebook, i), wxString::Format("DCO %d", i + 1));
+    wxBoxSizer* notebookRow = row({m_notebook});
+    notebookRow->AddSpacer(kIndent);
+    column->Add(notebookRow);
+    column->AddSpacer(kRowGap);
+
+    m_playButton = new wxToggleButton(this, kPlayId, "Play", wxDefaultPosition, wxSize(kButtonWidth, -1), 0);
+    m_exportButton = new wxButton(this, kExportId, "Export", wxDefaultPosition, wxSize(kButtonWidth, -1), 0);
+    column->Add(row({m_playButton, m_exportButton}, kRowGap));
+    column->AddSpacer(kRowGap);
+
+    m_keyboard = new WaveKeyboard(this, wxID_ANY, wxDefaultPosition, wxSize(size.x - kRowMargin, kKeyboardHeight), this);
+    column->Add(row({m_keyboard}));
+    SetSizer(column);
+}
+
+wxPanel* WaveGen::createSynModelPanel(wxWindow* parent)
+{
+    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_synModel = new SynModel(panel, this);
+    column->Add(m_synModel);
+    panel->SetSizer(column);
+    return panel;
+}
+
+wxPanel* WaveGen::createDCOPanel(wxWindow* parent, unsigned char index)
+{
+    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_dcoSet[index] = new DCOSet(panel, index, this);
+    column->Add(m_dcoSet[index]);
+    panel->SetSizer(column);
+    return panel;
+}
+
+// ---- Settings block ---------------------------------------------------------------------
+
+WaveGenSettings::Block WaveGen::settingsBlock() const
+{
+    using namespace WaveGenSettings;
+    Block block = m_engineSettings;
+    block[kNote] = m_note_u8;
+    writeU32(block, kSampleWords, m_sampleWords);
+    writeU32(block, kLengthMode, m_lengthMode);
+    writeU32(block, kSampleRate, m_sampleRate);
+    return block;
+}
+
+void WaveGen::applyDialogFields(const WaveGenSettings::Block& block)
+{
+    using namespace WaveGenSettings;
+    m_engineSettings = block;
+    m_note_u8 = block[kNote];
+    m_sampleWords = readU32(block, kSampleWords);
+    m_lengthMode = readU32(block, kLengthMode);
+    m_sampleRate = readU32(block, kSampleRate);
+}
 
 void WaveGen::loadConfig(FILE* file)
 {
     if (file == nullptr)
         return;
     WaveGenSettings::Block read{};
-    std::size_t got = std::fread(read.data(), 1, read.size(), file);
+    const std::size_t got = std::fread(read.data(), 1, read.size(), file);
     // A file that ends inside a field leaves that field whole at its old value.
-    std::size_t whole = WaveGenSettings::wholeFieldLength(got);
-    std::copy(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(whole), m_settings.begin());
+    const std::size_t whole = WaveGenSettings::wholeFieldLength(got);
+    WaveGenSettings::Block block = settingsBlock();
+    std::copy(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(whole), block.begin());
+    applyDialogFields(block);
+
+    m_synModel->setLengthMode(m_lengthMode);
+    m_synModel->setSampleRate(m_sampleRate);
+    applyEngineRate();
+    DCO_vUpdateRuntime();
     updateGUI();
+    setNote(m_note_u8);
 }
 
 void WaveGen::saveConfig(FILE* file) const
 {
     if (file == nullptr)
         return;
-    std::fwrite(m_settings.data(), 1, m_settings.size(), file);
+    const WaveGenSettings::Block block = settingsBlock();
+    std::fwrite(block.data(), 1, block.size(), file);
 }
+
+// ---- Settings -----------------------------------------------------------------------
 
 void WaveGen::setSound(unsigned char slot)
 {
@@ -70,10 +189,109 @@ wxString WaveGen::getNote(unsigned char note)
     return wxString(NoteNames::getNote(note));
 }
 
+void WaveGen::setNote(unsigned char note)
+{
+    m_note_u8 = note;
+    WaveKeyBand::Span span{};
+    if (WaveKeyBand::spanForRate(m_sampleRate, &span))
+        m_keyboard->highlightNotes(note, span.below, span.above);
+    renderWaveMemory();
+}
+
+void WaveGen::setSampleRate(uint32_t rateIndex)
+{
+    m_sampleRate = rateIndex;
+    applyEngineRate();
+    setNote(m_note_u8);
+}
+
+unsigned int WaveGen::rateInHz() const
+{
+    // Any index but 0 and 1 (a damaged settings block can hold any) is 41667 Hz.
+    return Ziduz2000::rateInHz(static_cast<int>(m_sampleRate));
+}
+
+void WaveGen::applyEngineRate()
+{
+    wavegen_sample_rate = static_cast<uint16_t>(rateInHz());
+}
+
+void WaveGen::setLengthMode(uint32_t mode)
+{
+    m_lengthMode = mode;
+    renderWaveMemory();
+}
+
+void WaveGen::setSampleWords(uint32_t words)
+{
+    m_sampleWords = words;
+    renderWaveMemory();
+}
+
 void WaveGen::updateGUI()
 {
-    using namespace WaveGenSettings;
-    m_summary->SetLabel(wxString::Format("Note %s, %u words, %s", getNote(m_settings[kNote]),
-                                         unsigned(readU32(m_settings, kSampleWords)),
-                                         rateText(readU32(m_settings, kSampleRate))));
+    m_synModel->updateGUI();
+    for (DCOSet* page : m_dcoSet)
+        page->updateGUI();
+}
+
+void WaveGen::renderWaveMemory()
+{
+    m_sampleWords = m_renderer.render(m_sampleBuffer.data(), m_sampleWords, m_lengthMode, m_note_u8);
+    ++m_renderCount;
+    m_waveDisp->setSampleWords(m_sampleWords);
+    m_waveDisp->render();
+    if (m_audio != nullptr && m_audio->isPlaying())
+        startPlayback();
+}
+
+// ---- Playback and export -------------------------------------------------------------
+
+void WaveGen::startPlayback()
+{
+    if (m_audio == nullptr)
+        return;
+    m_audio->setAudioData(m_sampleBuffer.data(), m_sampleWords);
+    m_audio->play(true, rateInHz());
+}
+
+void WaveGen::stopPlayback()
+{
+    m_playButton->SetValue(false);
+    if (m_audio != nullptr)
+        m_audio->stop();
+}
+
+void WaveGen::OnPlay(wxCommandEvent&)
+{
+    if (m_playButton->GetValue())
+        startPlayback();
+    else
+        stopPlayback();
+}
+
+void WaveGen::OnExport(wxCommandEvent&)
+{
+    stopPlayback();
+    if (m_image != nullptr)
+        exportGeneratedWave(*m_image, m_sound_u8, m_sampleBuffer.data(), m_sampleWords, m_sampleRate, m_note_u8);
+    if (m_panel != nullptr) {
+        m_panel->updateGUI();
+        m_panel->resetWaveViewZoom();
+        m_panel->updateWaveView();
+    }
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Hide();
+}
+
+void WaveGen::OnClose(wxCloseEvent&)
+{
+    // Nothing visible could stop a loop left sounding behind the closed dialog.
+    stopPlayback();
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
 }

@@ -144,6 +144,11 @@ uint32_t readU32(const Block& block, std::size_t offset)
     return value;
 }
 
+void writeU32(Block& block, std::size_t offset, uint32_t value)
+{
+    putLE(block, offset, value, 4);
+}
+
 const std::vector<std::size_t>& fieldStarts()
 {
     static const std::vector<std::size_t> starts = layFields();

@@ -59,6 +59,7 @@ constexpr std::size_t kAmount = 36;
 Block defaults();
 
 uint32_t readU32(const Block& block, std::size_t offset);
+void writeU32(Block& block, std::size_t offset, uint32_t value);
 
 // Where every field of the block starts, in order: each number, padding stretch and
 // reserved word of every stored record. A file that ends inside a field must not

@@ -22,13 +22,20 @@ constexpr std::size_t kIntelligentLoopPoints = 2928;
 constexpr std::size_t kRxHandshake = 2929;
 
 // A complete file: font size, MIDI block, audio device 1, window shown, a wave
-// generator block whose every byte differs from the initial one, and the four switches.
+// generator block whose every byte differs from the initial one (the dialog's fields:
+// note 60, 5000 words, fixed length, 31250 Hz, which a render keeps), and the four
+// switches.
 std::vector<unsigned char> completeFile(unsigned char fontSize, bool keyboardShown, std::array<unsigned char, 4> switches)
 {
     std::vector<unsigned char> bytes = {fontSize, 0, 0, 5, 1, 3, 12, 1, 0, 0, 0, static_cast<unsigned char>(keyboardShown ? 1 : 0)};
     WaveGenSettings::Block block = WaveGenSettings::defaults();
-    for (std::size_t i = 0; i < block.size(); ++i)
-        bytes.push_back(static_cast<unsigned char>(block[i] ^ 0x5A));
+    for (std::size_t i = 0; i < WaveGenSettings::kNote; ++i)
+        block[i] ^= 0x5A;
+    block[WaveGenSettings::kNote] = 60;
+    WaveGenSettings::writeU32(block, WaveGenSettings::kSampleWords, 5000);
+    WaveGenSettings::writeU32(block, WaveGenSettings::kLengthMode, 0);
+    WaveGenSettings::writeU32(block, WaveGenSettings::kSampleRate, 1);
+    bytes.insert(bytes.end(), block.begin(), block.end());
     bytes.insert(bytes.end(), switches.begin(), switches.end());
     return bytes;
 }

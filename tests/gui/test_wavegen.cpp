@@ -1,0 +1,329 @@
+// The wave generator dialog in the running program: the first sample, the keyboard, Play,
+// Export and the close box, the openers on the samples and sound pages, and the note kept
+// across a restart.
+#include "test_samples_fakes.h"
+#include "test_shell_fixture.h"
+#include "support/keypress.h"
+
+#include "controls/keyboardgeometry.h"
+#include "controls/wavedisp.h"
+#include "core/audio/audio.h"
+#include "core/image/ziduz2000.h"
+#include "samples/samples.h"
+#include "sound/soundlooppanel.h"
+#include "sound/soundparam.h"
+#include "wavegen/wavegen.h"
+#include "wavegen/wavegensettings.h"
+#include "wavegen/wavekeyboard.h"
+
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+class WaveGenTest : public ShellTest
+{
+protected:
+    // The shell on the fixture's fakes, with a handle on its audio host.
+    void startProgram()
+    {
+        ShellOptions options;
+        options.seams.makeAudioHost = [this] {
+            auto fake = std::make_unique<FakeAudioHost>();
+            fake->devices = {{"Fake Out", 2, 0.01}};
+            host = fake.get();
+            return fake;
+        };
+        startWith(options);
+        gen = panel()->getWaveGen();
+        image = panel()->getImage();
+    }
+
+    // A press and release on the dialog's keyboard, shown on the screen first.
+    void pressKey(unsigned char note)
+    {
+        if (!gen->IsShown()) {
+            gen->Show();
+            guitest::pumpUntil([&] { return gen->IsShownOnScreen(); });
+        }
+        guitest::pressKey(gen->getKeyboard(), note);
+    }
+
+    void setPlay(bool on)
+    {
+        wxToggleButton* play = gen->getPlayButton();
+        play->SetValue(on);
+        wxCommandEvent event(wxEVT_TOGGLEBUTTON, play->GetId());
+        event.SetEventObject(play);
+        event.SetInt(on ? 1 : 0);
+        play->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void clickExport()
+    {
+        wxButton* button = gen->getExportButton();
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // The first channel of `frames` frames the player renders next.
+    std::vector<float> played(unsigned long frames)
+    {
+        std::vector<float> interleaved = host->pull(frames);
+        std::vector<float> first;
+        for (std::size_t i = 0; i < interleaved.size(); i += std::size_t(host->lastOpened.channelCount))
+            first.push_back(interleaved[i]);
+        return first;
+    }
+
+    std::vector<float> asPlayed(const uint16_t* words, std::size_t count)
+    {
+        std::vector<float> samples;
+        for (std::size_t i = 0; i < count; ++i)
+            samples.push_back(Audio::wordToSample(words[i]));
+        return samples;
+    }
+
+    std::vector<uint16_t> sample() const
+    {
+        return std::vector<uint16_t>(gen->getSampleData(), gen->getSampleData() + gen->getSampleWords());
+    }
+
+    // What the keyboard draws at the middle of a key's lower (white key) or upper half.
+    wxColour keyColour(unsigned char note, bool upper = false)
+    {
+        WaveKeyboard* keyboard = gen->getKeyboard();
+        wxBitmap bitmap(keyboard->GetSize());
+        {
+            wxMemoryDC dc(bitmap);
+            keyboard->paint(dc);
+        }
+        const KeyboardGeometry::KeyRects rects = KeyboardGeometry(keyboard->GetSize()).keyRects(note);
+        const wxRect half = upper ? rects.upper : rects.lower;
+        const wxImage picture = bitmap.ConvertToImage();
+        const int x = half.x + half.width / 2;
+        const int y = half.y + half.height / 2;
+        return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+    }
+
+    // Whether the sound page's loop editor view draws a waveform: a light grey line
+    // (smoothed white) on black.
+    bool loopViewShowsASample()
+    {
+        WaveDisp* view = panel()->getSoundPage()->getLoopPage()->getWaveView();
+        const wxSize size = view->GetClientSize();
+        wxBitmap bitmap(size);
+        {
+            wxMemoryDC dc(bitmap);
+            view->paint(dc, wxRect(wxPoint(0, 0), size));
+        }
+        const wxImage picture = bitmap.ConvertToImage();
+        int line = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned char red = picture.GetRed(x, y);
+                line += red >= 0xC0 && red == picture.GetGreen(x, y) && red == picture.GetBlue(x, y);
+            }
+        return line > size.x / 2;
+    }
+
+    FakeAudioHost* host = nullptr;
+    WaveGen* gen = nullptr;
+    Ziduz2000* image = nullptr;
+};
+
+bool fullScale(const std::vector<uint16_t>& words)
+{
+    auto [low, high] = std::minmax_element(words.begin(), words.end());
+    return *low >= 1 && *high <= 4095 && (*low == 1 || *high == 4095);
+}
+
+TEST_F(WaveGenTest, WithoutASettingsFileItHoldsAThousandWordsOfNote36)
+{
+    startProgram();
+    EXPECT_FALSE(gen->IsShown());
+    EXPECT_EQ(gen->GetTitle(), "Wave Generator (Sound 1)");
+    EXPECT_EQ(gen->getCurrentNote(), 36);
+    EXPECT_EQ(gen->getSampleWords(), 1000u);
+    EXPECT_TRUE(fullScale(sample()));
+    EXPECT_EQ(keyColour(36), WaveKeyboard::noteColour());
+    EXPECT_EQ(keyColour(43), WaveKeyboard::bandColour());
+    EXPECT_EQ(keyColour(42, true), WaveKeyboard::blackBandColour());
+    EXPECT_EQ(keyColour(45), *wxWHITE);
+
+    const unsigned long renders = gen->getRenderCount();
+    gen->setSound(15);
+    EXPECT_EQ(gen->GetTitle(), "Wave Generator (Sound 16)");
+    EXPECT_EQ(gen->getRenderCount(), renders) << "choosing the sound renders nothing";
+}
+
+TEST_F(WaveGenTest, AKeyPressRendersTheNewNoteOnceAndMarksItsBand)
+{
+    startProgram();
+    const std::vector<uint16_t> before = sample();
+    const unsigned long renders = gen->getRenderCount();
+    pressKey(60);
+    EXPECT_EQ(gen->getRenderCount(), renders + 1);
+    EXPECT_EQ(gen->getCurrentNote(), 60);
+    EXPECT_NE(sample(), before);
+    EXPECT_TRUE(fullScale(sample()));
+    EXPECT_EQ(keyColour(60), WaveKeyboard::noteColour());
+    EXPECT_EQ(keyColour(36), *wxWHITE) << "the old note lost its mark";
+    EXPECT_EQ(keyColour(38), WaveKeyboard::bandColour()) << "23 keys below";
+    EXPECT_EQ(keyColour(67), WaveKeyboard::bandColour()) << "7 keys above";
+    EXPECT_EQ(keyColour(69), *wxWHITE);
+}
+
+TEST_F(WaveGenTest, PlayLoopsTheSampleAndARenderRestartsItFromTheFirstWord)
+{
+    startProgram();
+    setPlay(true);
+    ASSERT_TRUE(host->isRunning());
+    EXPECT_EQ(host->lastOpened.sampleRate, 41667.0);
+    const std::vector<uint16_t> first = sample();
+    std::vector<float> heard = played(1200);
+    EXPECT_EQ(std::vector<float>(heard.begin(), heard.begin() + 1000), asPlayed(first.data(), 1000));
+    EXPECT_EQ(std::vector<float>(heard.begin() + 1000, heard.end()), asPlayed(first.data(), 200)) << "looped";
+
+    pressKey(48);
+    ASSERT_TRUE(host->isRunning());
+    const std::vector<uint16_t> second = sample();
+    EXPECT_EQ(played(20), asPlayed(second.data(), 20)) << "from the new sample's first word";
+
+    setPlay(false);
+    EXPECT_FALSE(host->isRunning());
+    const std::size_t calls = host->calls.size();
+    pressKey(50);
+    EXPECT_FALSE(host->isRunning()) << "a render while stopped leaves it stopped";
+    EXPECT_EQ(host->calls.size(), calls);
+}
+
+// The sound page's preview counts as playing: a render takes the player over, as the
+// player cannot tell whose sound it plays.
+TEST_F(WaveGenTest, ARenderWhileTheSoundPagesPreviewPlaysPlaysTheGeneratorsSample)
+{
+    startProgram();
+    const std::vector<uint16_t> words(3000, 3000);
+    image->setSampleData(0, words.data(), 3000, 31250);
+    panel()->getSoundPage()->startPlayback();
+    ASSERT_TRUE(host->isRunning());
+    EXPECT_EQ(host->lastOpened.sampleRate, 31250.0);
+
+    pressKey(53);
+    ASSERT_TRUE(host->isRunning());
+    EXPECT_EQ(host->lastOpened.sampleRate, 41667.0);
+    const std::vector<uint16_t> generated = sample();
+    EXPECT_EQ(played(gen->getSampleWords() + 10), [&] {
+        std::vector<float> looped = asPlayed(generated.data(), generated.size());
+        std::vector<float> again = asPlayed(generated.data(), 10);
+        looped.insert(looped.end(), again.begin(), again.end());
+        return looped;
+    }());
+}
+
+TEST_F(WaveGenTest, ExportFromGenerateStopsPlaybackAndStoresTheSampleInTheSlot)
+{
+    startProgram();
+    Samples* samples = panel()->getSamplesPage();
+    wxString title;
+    bool modalEnded = false;
+    whenModal([&] {
+        title = gen->GetTitle();
+        setPlay(true);
+        clickExport();
+        modalEnded = !gen->IsModal();
+    });
+    wxCommandEvent generate(wxEVT_BUTTON, samples->m_slot[4].generate->GetId());
+    generate.SetEventObject(samples->m_slot[4].generate);
+    samples->m_slot[4].generate->GetEventHandler()->ProcessEvent(generate);
+
+    EXPECT_EQ(title, "Wave Generator (Sound 5)");
+    EXPECT_TRUE(modalEnded);
+    EXPECT_FALSE(gen->IsShown());
+    EXPECT_FALSE(gen->getPlayButton()->GetValue());
+    EXPECT_FALSE(host->isRunning());
+    EXPECT_STREQ(image->getSampleName(4), "WaveGen C1");
+    EXPECT_EQ(samples->m_slot[4].name->GetValue(), "WaveGen C1");
+    EXPECT_EQ(image->getEndPoint(4), 1000u);
+    EXPECT_EQ(image->m_sound_ast[4].root_key, 36);
+    EXPECT_TRUE(image->releaseLoopEnabled(4));
+    const std::vector<uint16_t> exported = sample();
+    EXPECT_TRUE(std::equal(exported.begin(), exported.end(), image->getSampleData(4)));
+}
+
+TEST_F(WaveGenTest, ExportFromTheSoundPageGoesToItsCurrentSoundAndShowsThere)
+{
+    startProgram();
+    panel()->setOnlineUpdateActive(true);
+    panel()->activateSoundOnGui(6);
+    guitest::pump(20);
+    EXPECT_FALSE(loopViewShowsASample());
+    wire->takeSentBytes();
+    wxString title;
+    whenModal([&] {
+        title = gen->GetTitle();
+        clickExport();
+    });
+    wxCommandEvent open(wxEVT_MENU);
+    panel()->getSoundPage()->OnWaveGen(open);
+    guitest::pump(20);
+
+    EXPECT_EQ(title, "Wave Generator (Sound 7)");
+    EXPECT_STREQ(image->getSampleName(6), "WaveGen C1");
+    EXPECT_EQ(image->getEndPoint(6), 1000u);
+    EXPECT_TRUE(loopViewShowsASample());
+    EXPECT_TRUE(wire->takeSentBytes().empty()) << "nothing goes to the instrument, also online";
+}
+
+TEST_F(WaveGenTest, TheCloseBoxWhilePlayingStopsAndWritesNothing)
+{
+    startProgram();
+    bool modalEnded = false;
+    whenModal([&] {
+        setPlay(true);
+        gen->Close();
+        modalEnded = !gen->IsModal();
+    });
+    gen->setSound(3);
+    gen->ShowModal();
+    EXPECT_TRUE(modalEnded);
+    EXPECT_FALSE(gen->IsShown());
+    EXPECT_FALSE(gen->getPlayButton()->GetValue());
+    EXPECT_FALSE(host->isRunning());
+    EXPECT_EQ(image->getSampleWords(3), 0u);
+    EXPECT_STREQ(image->getSampleName(3), "");
+}
+
+TEST_F(WaveGenTest, TheNoteComesBackAfterARestartAndTheEngineBytesStayAsTheyWere)
+{
+    startProgram();
+    pressKey(65);
+    const std::vector<uint16_t> rendered = sample();
+    closeByCloseBox();
+    const std::vector<unsigned char> saved = readConfig();
+    ASSERT_EQ(saved.size(), 2930u);
+    const WaveGenSettings::Block defaults = WaveGenSettings::defaults();
+    constexpr std::size_t kBlock = 12;
+    EXPECT_TRUE(std::equal(defaults.begin(), defaults.begin() + WaveGenSettings::kNote, saved.begin() + kBlock));
+    EXPECT_EQ(saved[kBlock + WaveGenSettings::kNote], 65);
+
+    startProgram();
+    EXPECT_EQ(gen->getCurrentNote(), 65);
+    EXPECT_EQ(keyColour(65), WaveKeyboard::noteColour());
+    EXPECT_EQ(sample(), rendered);
+}
+
+TEST_F(WaveGenTest, Screenshot)
+{
+    startProgram();
+    pressKey(48);
+    guitest::pump(200);
+    EXPECT_TRUE(std::filesystem::exists(guitest::screenshot(gen, "wavegen_dialog")));
+    gen->Hide();
+}
+
+} // namespace

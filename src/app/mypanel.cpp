@@ -410,6 +410,8 @@ void MyPanel::applyParameterToAll(bool active)
 void MyPanel::OnConfig()
 {
     m_cfgDlg->ShowModal();
+    // New settings may open the ports: the MIDI keyboard window tells of a failure again.
+    m_midiKeyboard->rearmMIDIFailureReport();
     m_image->sendSelectRequest();
 }
 

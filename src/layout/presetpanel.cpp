@@ -1,5 +1,7 @@
 #include "layout/presetpanel.h"
 
+#include "layout/sliderevents.h"
+
 #include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -41,11 +43,6 @@ const char* const kTransposeTip = "Transpose keyboard in semitones";
 const char* const kThresholdTip =
     "Set the velocity switch threshold for VELOCITY SWITCH and VELOCITY CROSSFADE modes";
 const char* const kWheelTip = "Pitch wheel range in Semitones (+/-)";
-
-// The slider reports through nine scroll events; each one reaches the slider's handler.
-const wxEventType kScrollEvents[] = {wxEVT_SCROLL_TOP,        wxEVT_SCROLL_BOTTOM,       wxEVT_SCROLL_LINEUP,
-                                     wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,       wxEVT_SCROLL_PAGEDOWN,
-                                     wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED};
 
 wxFont titleFont()
 {
@@ -653,7 +650,7 @@ void PresetPanel::connect(wxEvtHandler* source, wxEventType type, wxObjectEventF
 
 void PresetPanel::connectSlider(wxSlider* item, wxObjectEventFunction handler)
 {
-    for (wxEventType type : kScrollEvents)
+    for (wxEventType type : kSliderScrollEvents)
         connect(item, type, handler);
 }
 

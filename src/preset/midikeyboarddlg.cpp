@@ -1,87 +1,81 @@
 #include "preset/midikeyboarddlg.h"
 
 #include "app/mypanel.h"
-#include "controls/keyboard.h"
 #include "core/midi/midi.h"
+#include "preset/midikeypresetsel.h"
+#include "preset/presetkeyboard.h"
 
-#include <algorithm>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/tglbtn.h>
 
 namespace {
-constexpr int kButtonWidth = 40;
-constexpr int kKeysHeight = 100;
+constexpr int kWheelWidth = 50;
+constexpr int kKeysHeight = 150;
+constexpr int kKeysWidthLess = 90; // the wheel and the spacers beside the keyboard
 } // namespace
 
-// The window's playable keyboard: each key sends its note to the instrument, opening the
-// ports first when they are closed, unless the window is inhibited. A release only
-// sends when the ports are open: a failed opening must not be tried (and reported) twice.
-class MidiKeys : public Keyboard
-{
-public:
-    MidiKeys(wxWindow* parent, const wxSize& size, MIDI* midi) : Keyboard(parent, wxID_ANY, wxDefaultPosition, size), m_midi(midi) {}
-
-    void setInhibit(bool inhibit) { m_inhibit = inhibit; }
-
-    void noteOn() override
-    {
-        // A click on a key's top edge has velocity 0, which MIDI reads as a note-off:
-        // the key would look pressed and play nothing.
-        if (playable() && (m_midi->isMIDIopen() || m_midi->init()))
-            m_midi->sendNoteOn(currentNote, std::max<unsigned char>(currentVelocity, 1));
-    }
-
-    void noteOff() override
-    {
-        if (playable() && m_midi->isMIDIopen())
-            m_midi->sendNoteOff(currentNote, currentVelocity);
-    }
-
-private:
-    bool playable() const { return !m_inhibit && m_midi != nullptr; }
-
-    MIDI* m_midi;
-    bool m_inhibit = false;
-};
+// Every way of moving the wheel sends its position.
+wxBEGIN_EVENT_TABLE(MIDIKeyboardDlg, wxDialog)
+    EVT_COMMAND_SCROLL_TOP(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_BOTTOM(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_LINEUP(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_LINEDOWN(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_PAGEUP(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_PAGEDOWN(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_THUMBTRACK(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_THUMBRELEASE(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+    EVT_COMMAND_SCROLL_CHANGED(MIDIKeyboardDlg::kWheelId, MIDIKeyboardDlg::OnModWheelChange)
+wxEND_EVENT_TABLE()
 
 MIDIKeyboardDlg::MIDIKeyboardDlg(const wxString& title, const wxPoint& position, int width, int height,
                                  MyPanel* panel, MIDI* midi, Ziduz2000* image)
     : wxDialog(nullptr, wxID_ANY, title, position, wxSize(width, height), kStyle), m_panel(panel), m_midi(midi),
-      m_image(image)
+      m_opener(midi)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(10);
-    column->Add(createPresetRow(), 0, wxLEFT, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddSpacer(10);
+    m_presetRow = new MIDIKeyPresetSelImpl(this, this);
+    buttons->Add(m_presetRow, 0, 0, 0);
+    column->Add(buttons, 0, 0, 0);
     column->AddSpacer(10);
-    m_keys = new MidiKeys(this, wxSize(width - 20, kKeysHeight), midi);
-    column->Add(m_keys, 0, wxLEFT, 5);
+
+    auto* playing = new wxBoxSizer(wxHORIZONTAL);
+    playing->AddSpacer(10);
+    m_modWheel = new wxSlider(this, kWheelId, 0, 0, 127, wxDefaultPosition, wxSize(kWheelWidth, kKeysHeight),
+                              wxSL_VERTICAL | wxSL_LABELS | wxSL_INVERSE);
+    playing->Add(m_modWheel, 0, 0, 0);
+    playing->AddSpacer(5);
+    m_keyboard = new PresetKeyboard(this, wxID_ANY, wxDefaultPosition, wxSize(width - kKeysWidthLess, kKeysHeight),
+                                    nullptr, image, midi, 0);
+    m_keyboard->setPortOpener(&m_opener);
+    playing->Add(m_keyboard, 0, 0, 0);
+    column->Add(playing, 0, 0, 0);
     SetSizer(column);
+    m_keyboard->setMIDIInhibit(false);
     Bind(wxEVT_CLOSE_WINDOW, &MIDIKeyboardDlg::OnClose, this);
 }
 
-wxSizer* MIDIKeyboardDlg::createPresetRow()
+MIDIKeyboardDlg::~MIDIKeyboardDlg()
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    for (unsigned i = 0; i < kPresets; ++i) {
-        auto preset = static_cast<unsigned char>(i);
-        m_buttons[i] = new wxToggleButton(this, wxID_ANY, wxString::Format("%u", i + 1), wxDefaultPosition,
-                                          wxSize(kButtonWidth, -1));
-        m_buttons[i]->Bind(wxEVT_TOGGLEBUTTON, [this, preset](wxCommandEvent&) { presetSelected(preset); });
-        row->Add(m_buttons[i], 0, wxALL, 3);
-    }
-    return row;
+    delete m_keyboard;
+    m_keyboard = nullptr;
+    delete m_presetRow;
+    m_presetRow = nullptr;
 }
 
 void MIDIKeyboardDlg::setMIDIInhibit(bool inhibit)
 {
+    m_keyboard->setMIDIInhibit(inhibit);
     m_inhibit = inhibit;
-    m_keys->setInhibit(inhibit);
 }
 
 void MIDIKeyboardDlg::activatePreset(unsigned char preset)
 {
-    for (unsigned i = 0; i < kPresets; ++i)
-        m_buttons[i]->SetValue(i == preset);
+    m_keyboard->setPreset(preset);
+    m_presetRow->selectPreset(preset);
 }
 
 void MIDIKeyboardDlg::presetSelected(unsigned char preset)
@@ -92,13 +86,21 @@ void MIDIKeyboardDlg::presetSelected(unsigned char preset)
         activatePreset(preset);
 }
 
+void MIDIKeyboardDlg::OnModWheelChange(wxScrollEvent&)
+{
+    if (m_midi == nullptr || m_inhibit)
+        return;
+    if (m_opener.open())
+        m_midi->sendController(kModWheelController, static_cast<unsigned char>(m_modWheel->GetValue()));
+}
+
 void MIDIKeyboardDlg::OnClose(wxCloseEvent&)
 {
     // Not destroyed: the main panel owns the window and shows it again from the menu.
     Hide();
 }
 
-wxWindow* MIDIKeyboardDlg::getKeys() const
+wxToggleButton* MIDIKeyboardDlg::getPresetButton(unsigned index) const
 {
-    return m_keys;
+    return m_presetRow->m_presetButton[index];
 }

@@ -1,46 +1,60 @@
 #pragma once
-#include <array>
+#include "preset/midiportopener.h"
+#include "preset/presetkeyboard.h"
+
 #include <wx/dialog.h>
 
 class MIDI;
-class MidiKeys;
+class MIDIKeyPresetSelImpl;
 class MyPanel;
 class Ziduz2000;
+class wxSlider;
 class wxToggleButton;
 
 // The MIDI keyboard window: a top-level window of its own (no parent) from which the user
-// plays the instrument: a row of preset buttons that select a preset everywhere, and a
-// keyboard that sends notes. It opens the MIDI ports when they are closed and sends
-// nothing while a transfer runs. Its close box only hides it.
+// plays the instrument: a row of preset buttons that select a preset everywhere, a
+// modulation wheel that sends controller 1, and the preset keyboard, which shows the
+// selected preset's maps and sends notes. Wheel and keys open the MIDI ports when they
+// are closed and send nothing while a transfer runs. Its close box only hides it.
 class MIDIKeyboardDlg : public wxDialog
 {
 public:
     static constexpr unsigned kPresets = 12;
-    static constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
+    static constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
+    static constexpr int kWheelId = 8000;
+    static constexpr unsigned char kModWheelController = 1;
 
     // Not shown by the constructor.
     MIDIKeyboardDlg(const wxString& title, const wxPoint& position, int width, int height, MyPanel* panel,
                     MIDI* midi, Ziduz2000* image);
+    ~MIDIKeyboardDlg() override;
 
-    // While true, playing the window's keyboard sends no MIDI messages.
+    // While true, the wheel and the keyboard send nothing and leave the ports closed.
     void setMIDIInhibit(bool inhibit);
     bool getMIDIInhibit() const { return m_inhibit; }
-    // Presses the button of preset 0..11; a larger number presses none.
+    // Shows a preset selected anywhere: the keyboard draws preset 0..11 and its button is
+    // pressed.
     void activatePreset(unsigned char preset);
     // A preset button was pressed: the main panel makes that preset current everywhere.
     void presetSelected(unsigned char preset);
+    // The settings may have changed: the next failure to open the ports is told again.
+    void rearmMIDIFailureReport() { m_opener.rearm(); }
 
-    wxToggleButton* getPresetButton(unsigned index) const { return m_buttons[index]; }
-    wxWindow* getKeys() const;
+    wxToggleButton* getPresetButton(unsigned index) const;
+    PresetKeyboard* getKeys() const { return m_keyboard; }
+    wxSlider* getModWheel() const { return m_modWheel; }
 
 private:
-    wxSizer* createPresetRow();
+    void OnModWheelChange(wxScrollEvent& event);
     void OnClose(wxCloseEvent& event);
 
     MyPanel* m_panel;
     MIDI* m_midi;
-    Ziduz2000* m_image;
+    PresetKeyboard* m_keyboard = nullptr;
+    MIDIKeyPresetSelImpl* m_presetRow = nullptr;
+    wxSlider* m_modWheel = nullptr;
     bool m_inhibit = false;
-    std::array<wxToggleButton*, kPresets> m_buttons{};
-    MidiKeys* m_keys = nullptr;
+    MidiPortOpener m_opener;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -5,8 +5,10 @@
 #include "test_shell_fixture.h"
 
 #include "app/mainmenu.h"
+#include "controls/keyboardgeometry.h"
 #include "core/base/clock.h"
 #include "core/image/ziduz2000.h"
+#include "preset/presetkeyboard.h"
 #include "preset/presetpanelimpl.h"
 #include "preset/presetparam.h"
 #include "support/siminstrument.h"
@@ -15,6 +17,7 @@
 #include <memory>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -56,6 +59,42 @@ inline void enter(wxTextCtrl* field, const wxString& text)
     event.SetEventObject(field);
     event.SetString(text);
     field->GetEventHandler()->ProcessEvent(event);
+}
+
+// A point inside a key of a keyboard: low on a white key, in the middle of a black one.
+inline wxPoint keyPoint(Keyboard* keys, unsigned char note)
+{
+    const wxRect key = KeyboardGeometry(keys->GetSize()).keyRects(note).outline;
+    const int down = KeyboardGeometry::isBlackKey(note) ? key.height / 2 : key.height * 7 / 8;
+    return key.GetPosition() + wxPoint(key.width / 2, down);
+}
+
+// The left button going down (or up) over a key.
+inline void mouseOnKey(Keyboard* keys, wxEventType type, unsigned char note)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(keys);
+    event.SetPosition(keyPoint(keys, note));
+    event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+    keys->GetEventHandler()->ProcessEvent(event);
+}
+
+inline void clickKey(Keyboard* keys, unsigned char note)
+{
+    mouseOnKey(keys, wxEVT_LEFT_DOWN, note);
+    mouseOnKey(keys, wxEVT_LEFT_UP, note);
+}
+
+// The menu item `label` of a context menu, chosen: it reports to the page.
+inline void chooseMenuItem(wxWindow* page, wxMenu* menu, const wxString& label)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->GetItemLabelText() != label)
+            continue;
+        wxCommandEvent event(wxEVT_MENU, item->GetId());
+        event.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(event);
+    }
 }
 
 // A click flips the button before it reports.

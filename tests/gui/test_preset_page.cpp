@@ -46,6 +46,9 @@ TEST_F(PresetPageTest, IsAPageOf535PixelsBelowTheTab)
     EXPECT_EQ(page()->m_midiModeChoice->GetStringSelection(), "Mode 3A");
     EXPECT_EQ(page()->m_pitchwheelSlider->GetValue(), 2);
     EXPECT_FALSE(guitest::screenshot(frame.get(), "preset_page").empty());
+    panel()->getMIDIKeyboard()->Show();
+    guitest::pump(300);
+    EXPECT_FALSE(guitest::screenshot(panel()->getMIDIKeyboard(), "midi_keyboard_window").empty());
 }
 
 TEST_F(PresetPageTest, MapChoicesStoreHalfAndMapAndRelabelTheSoundButtons)

@@ -18,15 +18,13 @@
 #include "sound/soundsamplepanel.h"
 #include "sound/soundselection.h"
 #include "support/siminstrument.h"
+#include "support/messageboxcloser.h"
 #include "support/simlink.h"
 #include "wavegen/wavegen.h"
 
-#include <dlfcn.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
@@ -467,24 +465,7 @@ TEST_F(SoundPageTest, AnErrorBoxShownDuringAClickLeavesNoKeyHeld)
     panel()->getMIDI()->close();
     wire->setFailOutputOpen(true);
 
-    struct BoxCloser : wxModalDialogHook {
-        BoxCloser() { Register(); }
-        int Enter(wxDialog* dialog) override
-        {
-            if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-                shown.push_back(box->GetMessage().ToStdString());
-                // Closed from inside its own modal loop, with the answer a click on OK gives.
-                wxTheApp->CallAfter([box] {
-                    using Respond = void (*)(void*, int);
-                    static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-                    respond(box->GetHandle(), -5 /* GTK_RESPONSE_OK */);
-                });
-            }
-            return wxID_NONE; // shown for real
-        }
-        void Exit(wxDialog*) override {}
-        std::vector<std::string> shown;
-    } closer;
+    MessageBoxCloser closer;
 
     record(0).root_key = 60;
     leftClick(48);

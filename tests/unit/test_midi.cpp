@@ -355,6 +355,23 @@ TEST_F(MidiTest, OpeningFailureIsReportedOnceAndLeavesNothingOpen)
     }
 }
 
+TEST_F(MidiTest, AnOpeningThatDoesNotReportOnlyLogsItsFailure)
+{
+    wire->setFailOutputOpen(true);
+    EXPECT_FALSE(midi->init(false));
+    EXPECT_FALSE(midi->isMIDIopen());
+    EXPECT_FALSE(wire->inputOpen());
+    EXPECT_TRUE(notifier.calls.empty());
+    EXPECT_TRUE(capture.contains("Could not open MIDI device"));
+    midi->reportOpenFailure();
+    EXPECT_EQ(notifier.calls.size(), 1u);
+    wire->setFailOutputOpen(false);
+    EXPECT_TRUE(midi->init(false));
+    midi->setUseMIDI(false);
+    EXPECT_FALSE(midi->init(false));
+    EXPECT_EQ(notifier.calls.size(), 1u) << "the burst interface opens nothing, silently";
+}
+
 // --- receiving ---
 
 TEST_F(MidiTest, ReceivedBytesArriveInOrderWithoutFF)

@@ -150,24 +150,32 @@ int MIDI::portFor(const std::map<int, int>& ports, unsigned char key)
     return entry == ports.end() ? 0 : entry->second;
 }
 
-bool MIDI::init()
+bool MIDI::init(bool report)
 {
     if (m_open)
         return true;
     if (!m_useMIDI)
         return false;
     if (!m_backend->openInput(static_cast<unsigned>(portFor(m_inputPorts, m_inDevice)))) {
-        reportOpenFailure();
+        openFailed(report);
         return false;
     }
     if (!m_backend->openOutput(static_cast<unsigned>(portFor(m_outputPorts, m_outDevice)))) {
         // A half-open pair would keep filling the ring behind a closed door.
         m_backend->closeInput();
-        reportOpenFailure();
+        openFailed(report);
         return false;
     }
     m_open = true;
     return true;
+}
+
+void MIDI::openFailed(bool report)
+{
+    if (report)
+        reportOpenFailure();
+    else if (m_logger != nullptr)
+        m_logger->log("Could not open MIDI device");
 }
 
 void MIDI::reportOpenFailure()

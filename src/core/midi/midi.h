@@ -76,8 +76,11 @@ public:
     // --- ports ---
     // Opens the configured pair; true at once when already open; false with the burst
     // interface selected (silently) or when a port fails ("Could not open MIDI device";
-    // nothing is left open).
-    bool init();
+    // nothing is left open). Without `report` a failure is only logged, for callers that
+    // decide themselves how often the user hears of it.
+    bool init(bool report = true);
+    // Tells the user "Could not open MIDI device" through the notifier.
+    void reportOpenFailure();
     void close();
 
     // --- sending: channel messages twice each, packets once ---
@@ -109,7 +112,7 @@ public:
 
 private:
     void buildPortMaps();
-    void reportOpenFailure();
+    void openFailed(bool report);
     void sendTwice(const unsigned char* message, std::size_t length);
     static int portFor(const std::map<int, int>& ports, unsigned char key);
     static bool validChannel(int channel) { return channel >= 1 && channel <= 16; }

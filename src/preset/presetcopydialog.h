@@ -1,0 +1,22 @@
+#pragma once
+#include "layout/presetcopydlg.h"
+
+// "Copy Preset": asks onto which preset (1..12) the current one is copied. Created for
+// each copy; "Copy" and "Cancel" end its modal run, and only "Copy" sets the copy flag.
+class PresetCopyDialog : public PresetCopyDlg
+{
+public:
+    // The identifier and position are not used: the dialog centres itself.
+    PresetCopyDialog(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition);
+
+    bool getCopyFlag() const { return m_copy; }
+    // The destination preset 1..12.
+    int getDestination() const;
+
+protected:
+    void OnOK(wxCommandEvent& event) override;
+    void OnCancel(wxCommandEvent& event) override;
+
+private:
+    bool m_copy = false;
+};

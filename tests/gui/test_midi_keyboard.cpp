@@ -1,0 +1,239 @@
+// The MIDI keyboard window: its preset buttons and keyboard follow the current preset, the
+// wheel sends controller 1, nothing leaves during a transfer, and with MIDI unavailable
+// the user hears of it once per series of attempts.
+#include "test_preset_fixture.h"
+
+#include "app/cfgdlg.h"
+#include "app/wxerrornotifier.h"
+#include "core/midi/midi.h"
+#include "preset/midikeyboarddlg.h"
+#include "support/messageboxcloser.h"
+
+#include <cstring>
+#include <wx/combobox.h>
+
+namespace {
+
+using namespace userinput;
+using Message = LoopbackMidiBackend::Message;
+
+constexpr std::size_t kKeyboardShownByte = 11; // after the font size, MIDI block and audio device
+
+class MidiKeyboardTest : public PresetTest
+{
+protected:
+    MIDIKeyboardDlg* window() const { return panel()->getMIDIKeyboard(); }
+
+    void showWindow()
+    {
+        window()->Show();
+        guitest::pump(50);
+    }
+
+    void moveWheel(int value, wxEventType type = wxEVT_SCROLL_THUMBTRACK)
+    {
+        wxSlider* wheel = window()->getModWheel();
+        wheel->SetValue(value);
+        wxScrollEvent event(type, wheel->GetId(), value, wxVERTICAL);
+        event.SetEventObject(wheel);
+        wheel->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+TEST_F(MidiKeyboardTest, APresetChosenOnThePageShowsInTheWindowEvenWhileHidden)
+{
+    start();
+    EXPECT_FALSE(window()->IsShown());
+    EXPECT_EQ(window()->getKeys()->getPreset(), 0);
+    click(page()->m_presetButton[6]);
+    for (unsigned i = 0; i < 12; ++i)
+        EXPECT_EQ(window()->getPresetButton(i)->GetValue(), i == 6) << i;
+    EXPECT_EQ(window()->getKeys()->getPreset(), 6);
+    EXPECT_EQ(controller()->getKeyboard()->getPreset(), 6);
+
+    showWindow();
+    click(window()->getPresetButton(2));
+    EXPECT_EQ(controller()->getCurrentPreset(), 2);
+    EXPECT_EQ(window()->getKeys()->getPreset(), 2);
+    EXPECT_TRUE(page()->m_presetButton[2]->GetValue());
+    click(window()->getPresetButton(2)); // the pressed one stays pressed
+    EXPECT_TRUE(window()->getPresetButton(2)->GetValue());
+}
+
+TEST_F(MidiKeyboardTest, TheWindowHasItsSizeAWheelAndAKeyboardBesideIt)
+{
+    start();
+    EXPECT_EQ(window()->GetSize(), wxSize(1024, 240));
+    EXPECT_EQ(window()->getModWheel()->GetId(), MIDIKeyboardDlg::kWheelId);
+    EXPECT_EQ(window()->getModWheel()->GetMax(), 127);
+    EXPECT_EQ(window()->getKeys()->GetSize(), wxSize(934, 150));
+    EXPECT_TRUE(window()->HasFlag(wxCLIP_CHILDREN));
+    showWindow();
+    EXPECT_FALSE(guitest::screenshot(window(), "midi_keyboard_window").empty());
+}
+
+TEST_F(MidiKeyboardTest, TheWheelSendsController1TwicePerEventAndTheLastValueAgainAtTheEndOfADrag)
+{
+    start();
+    panel()->getMIDI()->setChannel(3);
+    panel()->getMIDI()->close();
+    wire->takeSentMessages();
+    for (int value : {10, 64, 127})
+        moveWheel(value);
+    moveWheel(127, wxEVT_SCROLL_THUMBRELEASE);
+    moveWheel(127, wxEVT_SCROLL_CHANGED);
+    const std::vector<Message> expected = {{0xB2, 1, 10},  {0xB2, 1, 10},  {0xB2, 1, 64},  {0xB2, 1, 64},
+                                           {0xB2, 1, 127}, {0xB2, 1, 127}, {0xB2, 1, 127}, {0xB2, 1, 127},
+                                           {0xB2, 1, 127}, {0xB2, 1, 127}};
+    EXPECT_EQ(wire->takeSentMessages(), expected);
+    EXPECT_TRUE(panel()->getMIDI()->isMIDIopen()) << "the first movement opened the ports";
+    EXPECT_FALSE(panel()->getOnlineUpdateActive()) << "the wheel does not need Online";
+}
+
+TEST_F(MidiKeyboardTest, DuringATransferNeitherWheelNorKeysSendOrOpenThePorts)
+{
+    start();
+    showWindow();
+    panel()->getMIDI()->close();
+    panel()->transferStarted();
+    EXPECT_TRUE(window()->getKeys()->getMIDIInhibit());
+    moveWheel(40);
+    clickKey(window()->getKeys(), 60);
+    EXPECT_TRUE(wire->takeSentMessages().empty());
+    EXPECT_FALSE(panel()->getMIDI()->isMIDIopen());
+
+    panel()->transferEnded();
+    EXPECT_TRUE(wire->takeSentMessages().empty()) << "nothing until the wheel moves again";
+    clickKey(window()->getKeys(), 60);
+    const auto sent = wire->takeSentMessages();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0][0], 0x90);
+    EXPECT_EQ(sent[0][1], 60);
+    EXPECT_GE(sent[0][2], 1);
+    EXPECT_EQ(sent[2][0], 0x80);
+}
+
+TEST_F(MidiKeyboardTest, TheArpSplitPointIsSetByAKeyOnThePage)
+{
+    start();
+    showPresetsTab();
+    controller()->getEditSelector()->SetSelection(MyPresetParam::EDIT_ARP_SPLIT_POINT);
+    clickKey(controller()->getKeyboard(), 48);
+    EXPECT_EQ(record(0).arp_split_point, 48);
+    EXPECT_EQ(record(0).split_point, 60);
+    EXPECT_EQ(page()->m_arpSplitPointText->GetValue(), "C2");
+    EXPECT_TRUE(wire->takeSentMessages().empty()) << "the page's keyboard plays nothing";
+
+    controller()->getEditSelector()->SetSelection(MyPresetParam::EDIT_MAP_SPLIT_POINT);
+    clickKey(controller()->getKeyboard(), 73);
+    EXPECT_EQ(record(0).split_point, 73);
+    EXPECT_EQ(page()->m_splitPointText->GetValue(), "C#4");
+
+    // Typed text can leave no entry selected: no field changes, the rest runs as ever.
+    controller()->getEditSelector()->SetValue("something");
+    controller()->getEditSelector()->SetSelection(wxNOT_FOUND);
+    const PresetRecord before = record(0);
+    clickKey(controller()->getKeyboard(), 50);
+    EXPECT_EQ(0, std::memcmp(record(0).bytes(), before.bytes(), PresetRecord::kSize));
+    EXPECT_FALSE(controller()->getKeyboard()->HasCapture());
+}
+
+TEST_F(MidiKeyboardTest, OnlineAKeyOnThePageSendsThePreset)
+{
+    startWithInstrument();
+    showPresetsTab();
+    sendMenuCommand(ID_ONLINE);
+    ASSERT_TRUE(runTransfers());
+    clickKey(controller()->getKeyboard(), 67);
+    ASSERT_TRUE(runTransfers());
+    EXPECT_EQ(presetsSent(), 1u);
+    EXPECT_EQ(instrument.memory().preset(0)[11], 67);
+}
+
+TEST_F(MidiKeyboardTest, HiddenWithItsCloseBoxItStaysHiddenAtTheNextStart)
+{
+    start();
+    showWindow();
+    window()->Close();
+    guitest::pump(20);
+    EXPECT_FALSE(window()->IsShown());
+    closeByCloseBox();
+    EXPECT_EQ(readConfig().at(kKeyboardShownByte), 0);
+    start();
+    EXPECT_FALSE(window()->IsShown());
+}
+
+// ---- MIDI unavailable --------------------------------------------------------------------
+
+class MidiUnavailableTest : public MidiKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        MidiKeyboardTest::SetUp();
+        ShellOptions options;
+        options.seams.notifier = &realBoxes;
+        startWith(options);
+        showWindow();
+        panel()->getMIDI()->close();
+        wire->setFailOutputOpen(true);
+    }
+
+    std::size_t boxes() const { return closer.shown.size(); }
+
+    WxErrorNotifier realBoxes{nullptr};
+    // The configuration dialog is answered at once, as if closed unchanged.
+    MessageBoxCloser closer{[](wxDialog* dialog) { return dynamic_cast<CfgDlg*>(dialog) ? wxID_OK : wxID_NONE; }};
+};
+
+TEST_F(MidiUnavailableTest, AWheelDragShowsOneBox)
+{
+    for (int value = 1; value <= 20; ++value)
+        moveWheel(value);
+    moveWheel(20, wxEVT_SCROLL_THUMBRELEASE);
+    EXPECT_EQ(closer.shown, std::vector<std::string>{"Could not open MIDI device"});
+    EXPECT_GE(wire->inputOpenCount(), 21) << "every event tries the ports again";
+    EXPECT_TRUE(wire->takeSentMessages().empty());
+}
+
+TEST_F(MidiUnavailableTest, AKeyPressAfterTheBoxLeavesNoNoteHeld)
+{
+    PresetKeyboard* keys = window()->getKeys();
+    clickKey(keys, 60);
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_FALSE(keys->HasCapture());
+    clickKey(keys, 62);
+    EXPECT_EQ(boxes(), 1u) << "told once";
+    EXPECT_FALSE(keys->HasCapture());
+    EXPECT_TRUE(wire->takeSentMessages().empty()) << "no note on, so no note left sounding";
+
+    wire->setFailOutputOpen(false);
+    clickKey(keys, 64);
+    const auto sent = wire->takeSentMessages();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0][1], 64);
+    EXPECT_EQ(sent[2][0], 0x80) << "pressed and released";
+}
+
+TEST_F(MidiUnavailableTest, ClosingTheConfigurationDialogLetsTheNextFailureShowTheBoxAgain)
+{
+    moveWheel(5);
+    moveWheel(6);
+    EXPECT_EQ(boxes(), 1u);
+    panel()->OnConfig();
+    moveWheel(7);
+    clickKey(window()->getKeys(), 60);
+    EXPECT_EQ(boxes(), 2u);
+}
+
+TEST_F(MidiUnavailableTest, TheMenusTransferStartersStillShowOneBoxPerAttempt)
+{
+    moveWheel(5);
+    EXPECT_EQ(boxes(), 1u);
+    sendMenuCommand(ID_TX2PC);
+    sendMenuCommand(ID_TX2PC);
+    EXPECT_EQ(boxes(), 3u);
+    EXPECT_FALSE(panel()->getTransferInProgress());
+}
+
+} // namespace

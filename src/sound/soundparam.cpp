@@ -2,13 +2,20 @@
 
 #include "app/mypanel.h"
 #include "core/audio/audio.h"
+#include "core/base/logger.h"
+#include "core/files/bytesource.h"
+#include "core/files/soundfile.h"
 #include "core/image/ziduz2000.h"
+#include "samples/filequestions.h"
 #include "samples/loadsample.h"
+#include "samples/sampledialogs.h"
 #include "sound/keymapping.h"
 #include "sound/soundcopy.h"
 #include "sound/soundcopydlg.h"
 #include "sound/soundkeyboard.h"
 #include "sound/soundlooppanel.h"
+#include "sound/soundpreview.h"
+#include "sound/soundpurge.h"
 #include "sound/soundsamplepanel.h"
 #include "sound/soundsynthpanel.h"
 #include "wavegen/wavegen.h"
@@ -30,6 +37,10 @@ constexpr int kPlayButtonWidth = 92;
 constexpr int kPlayButtonPadding = 15; // added to the main panel's font size
 constexpr int kImportDialogWidth = 600;
 constexpr int kImportDialogHeight = 500;
+const char* const kSoundExtension = ".p2s";
+const char* const kSoundWildcard = "Sound files (*.p2s)|*.p2s";
+const char* const kSoundFilesWildcard = "Sound Files (*.p2s)|*.p2s";
+const char* const kWaveWildcard = "Wave Files (*.wav)|*.wav";
 } // namespace
 
 const SoundCommandMenu::Handlers<MySoundParam>& MySoundParam::commandHandlers()
@@ -46,7 +57,8 @@ const SoundCommandMenu::Handlers<MySoundParam>& MySoundParam::commandHandlers()
 MySoundParam::MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char sound, Audio* audio,
                            WaveGen* waveGenerator, Logger* logger)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_logger(logger),
-      m_panel(panel), m_sound_u8(sound), m_image(image), m_audio(audio), m_waveGenerator(waveGenerator)
+      m_panel(panel), m_sound_u8(sound), m_image(image), m_audio(audio), m_waveGenerator(waveGenerator),
+      m_previewBuffer(std::make_unique<uint16_t[]>(SoundPreview::kBufferWords))
 {
     m_importDialog =
         new LoadSampleDlg(this, wxDefaultPosition, kImportDialogWidth, kImportDialogHeight, panel, image, audio, logger);
@@ -250,12 +262,24 @@ void MySoundParam::OnPlay(wxCommandEvent&)
 
 void MySoundParam::startPlayback()
 {
+    m_asyncPlayActive = false;
     if (m_audio == nullptr || m_image == nullptr)
         return;
-    uint32_t words = std::min(m_image->getSampleWords(m_sound_u8), Ziduz2000::kSlotWords);
-    m_audio->setAudioData(m_image->getSampleData(m_sound_u8), words);
-    m_audio->play(false, Ziduz2000::rateInHz(m_image->getSampleRate(m_sound_u8)));
-    m_asyncPlayActive = true;
+    const SoundPreview::Preview preview =
+        SoundPreview::build(*m_image, m_sound_u8, m_loopPage->getWaveSelection(), m_previewBuffer.get());
+    if (!preview.playable) {
+        // Points out of order or beyond the slot, or no play mode: nothing to hear, and
+        // no earlier loop goes on sounding as if it were this one.
+        m_audio->stop();
+        popUpPlayButtons();
+        return;
+    }
+    m_audio->setAudioData(preview.words, preview.count);
+    m_audio->play(preview.loop, preview.rate);
+    if (preview.loop)
+        m_asyncPlayActive = true;
+    else
+        popUpPlayButtons(); // a whole sample plays once; the next press plays it again
 }
 
 void MySoundParam::stopPlayback()
@@ -265,6 +289,11 @@ void MySoundParam::stopPlayback()
     if (m_audio != nullptr)
         m_audio->stop();
     m_asyncPlayActive = false;
+    popUpPlayButtons();
+}
+
+void MySoundParam::popUpPlayButtons()
+{
     m_playButton->SetValue(false);
     m_loopPage->getPlayButton()->SetValue(false);
 }
@@ -388,7 +417,66 @@ void MySoundParam::refreshAfterCopy()
 }
 
 // The sound file commands and purge fill these in.
-void MySoundParam::OnLoad(wxCommandEvent&) {}
-void MySoundParam::OnSave(wxCommandEvent&) {}
-void MySoundParam::OnExport(wxCommandEvent&) {}
-void MySoundParam::OnPurge(wxCommandEvent&) {}
+// ---- Sound files and purge ------------------------------------------------------------
+
+void MySoundParam::OnSave(wxCommandEvent&)
+{
+    SampleDialogs& dialogs = m_panel->getSampleDialogs();
+    const std::string path = chooseSaveTarget(dialogs, this, "Save sound file", kSoundWildcard, kSoundExtension,
+                                              FileExtension::Match_te::ContainsCaseSensitive, "Save sound file");
+    if (path.empty())
+        return;
+    if (!SoundFile::save(*m_image, m_sound_u8, path)) {
+        dialogs.showError(this, "Could not save Sound File");
+        return;
+    }
+    if (m_logger != nullptr)
+        m_logger->log("sname: %s", SoundFile::nameOf(m_image->getSampleName(m_sound_u8)).c_str());
+}
+
+void MySoundParam::OnLoad(wxCommandEvent&)
+{
+    SampleDialogs& dialogs = m_panel->getSampleDialogs();
+    const wxString chosen = dialogs.chooseFileToOpen(this, "Load Sound File", kSoundFilesWildcard);
+    if (chosen.empty())
+        return;
+    // The whole file is read and checked before anything of the sound changes.
+    const std::string path = toFileSystemPath(chosen);
+    FileByteSource source;
+    SoundFile::Contents contents;
+    if (path.empty() || !source.open(path.c_str()) || !SoundFile::read(source, contents)) {
+        dialogs.showError(this, "Could not load Dump File");
+        return;
+    }
+    setUpdateLoopParamsActive(false);
+    SoundFile::apply(*m_image, m_sound_u8, contents, m_logger);
+    m_panel->updateGUI();
+    resetWaveViewZoom();
+    updateWaveView();
+    setUpdateLoopParamsActive(true);
+}
+
+void MySoundParam::OnExport(wxCommandEvent&)
+{
+    if (m_image->getSampleWords(m_sound_u8) == 0)
+        return;
+    SampleDialogs& dialogs = m_panel->getSampleDialogs();
+    const std::string path = chooseSaveTarget(dialogs, this, "Save Wave File", kWaveWildcard, ".wav",
+                                              FileExtension::Match_te::EndsWithAnyCase, "Save Wave File");
+    if (path.empty())
+        return;
+    if (!m_image->saveWave(m_sound_u8, path.c_str()))
+        dialogs.showError(this, "Could not save Wave File");
+}
+
+void MySoundParam::OnPurge(wxCommandEvent&)
+{
+    stopPlayback();
+    if (!SoundPurge::purge(*m_image, m_sound_u8)) {
+        if (m_logger != nullptr)
+            m_logger->log("Purge of sound %u: no sample between its start and end points", unsigned(m_sound_u8 + 1));
+        return;
+    }
+    m_panel->updateGUI();
+    updateWaveView();
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include "sound/soundcommandmenu.h"
 
+#include <cstdint>
+#include <memory>
 #include <wx/panel.h>
 
 class Audio;
@@ -73,8 +75,8 @@ public:
     void startPlayback();
     // Stops a preview this page started; nothing when none runs.
     void stopPlayback();
+    // Set while a looped preview this page started runs; a whole sample leaves it clear.
     bool getAsyncPlayActiveFlag() const { return m_asyncPlayActive; }
-    bool isPreviewPlaying() const { return m_asyncPlayActive; }
 
     // ---- Key mapping ----
     void OnKeyboardEditSelection(wxCommandEvent& event);
@@ -121,12 +123,13 @@ private:
     int editSelection() const;
     void refreshAfterCopy();
     void enablePlayButtons(bool enable);
+    void popUpPlayButtons();
     // After a key mapping click: re-encode, refresh every page, send online.
     void finishKeyMappingEdit();
     void sendCurrentSoundOnline();
     void OnNotebookChanged(wxBookCtrlEvent& event);
 
-    [[maybe_unused]] Logger* m_logger;
+    Logger* m_logger;
     MyPanel* m_panel;
     unsigned char m_sound_u8;
     Ziduz2000* m_image;
@@ -141,6 +144,8 @@ private:
     wxNotebook* m_subNotebook = nullptr;
     LoadSampleDlg* m_importDialog = nullptr;
     bool m_asyncPlayActive = false;
+    // Reversed and back-and-forth previews are built here, never reallocated.
+    std::unique_ptr<uint16_t[]> m_previewBuffer;
     wxComboBox* m_editCombo = nullptr;
     SoundKeyboard* m_keyboard = nullptr;
 };

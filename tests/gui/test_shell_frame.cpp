@@ -11,6 +11,8 @@
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
 #include "preset/presetparam.h"
+#include "sound/soundlooppanel.h"
+#include <wx/combobox.h>
 #include "sound/soundparam.h"
 #include "sound/soundselection.h"
 #include "wavegen/wavegen.h"
@@ -382,14 +384,17 @@ TEST_F(ShellFrameTest, PageChangeStopsTheSoundPreview)
     std::string data = writeDataFile("preview.p2k");
     start(data);
     panel()->activateSoundOnGui(2);
+    // A looped preview: a whole sample plays once and is not stopped.
+    panel()->getSoundPage()->getLoopPage()->getWaveSelectionBox()->SetSelection(
+        SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
     wxToggleButton* play = panel()->getSoundPage()->getPlayButton();
     play->SetValue(true);
     wxCommandEvent click(wxEVT_TOGGLEBUTTON, play->GetId());
     click.SetEventObject(play);
     play->GetEventHandler()->ProcessEvent(click);
-    ASSERT_TRUE(panel()->getSoundPage()->isPreviewPlaying());
+    ASSERT_TRUE(panel()->getSoundPage()->getAsyncPlayActiveFlag());
     panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
-    EXPECT_FALSE(panel()->getSoundPage()->isPreviewPlaying());
+    EXPECT_FALSE(panel()->getSoundPage()->getAsyncPlayActiveFlag());
     EXPECT_FALSE(play->GetValue());
 }
 

@@ -207,6 +207,8 @@ TEST_F(SoundPageTest, EitherPlayButtonStartsThePreviewAndBothStopIt)
     start();
     loadSample(1, 3000);
     panel()->activateSoundOnGui(1);
+    // A looped preview: a whole sample plays once and leaves both buttons up at once.
+    page()->getLoopPage()->getWaveSelectionBox()->SetSelection(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
     for (wxToggleButton* button : {page()->getPlayButton(), loopPlay()}) {
         clickToggle(button);
         EXPECT_TRUE(page()->getAsyncPlayActiveFlag());

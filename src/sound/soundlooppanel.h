@@ -1,21 +1,23 @@
 #pragma once
-#include <cstdint>
-#include "sound/soundcommandmenu.h"
+#include "layout/soundlooppanel.h"
+#include "sound/boundedsamples.h"
+#include "sound/looppoints.h"
 
-#include <wx/panel.h>
+#include <cstdint>
 
 class MyPanel;
 class MySoundParam;
-class WaveDisp;
 class Ziduz2000;
-class wxComboBox;
-class wxStaticText;
-class wxToggleButton;
+struct SoundRecord;
 
 // The " Loop Editor " sub-page of the sound page: the current sound's sample in the
-// waveform view with its six points, the preview's play mode and the hidden "P L A Y"
-// toggle that the sound page drives together with its own play button.
-class SoundLoopPanelImpl : public wxPanel
+// waveform view with its six points, which the user moves in the point fields (kept in
+// order by the point model); the sample's size and rate; the sustain loop, release loop,
+// back/forward and reverse switches; velocity start and tune; and the play mode with the
+// hidden "P L A Y" toggle that the sound page's preview uses. Every change goes into the
+// current sound's record, is shown again, restarts a looped preview where it changes
+// what loops, and is sent to the instrument in online mode.
+class SoundLoopPanelImpl : public SoundLoopPanel, private LoopPointSink
 {
 public:
     enum wave_selection_te : uint16_t {
@@ -25,44 +27,88 @@ public:
         WAVE_SELECTION_NONE = 0xFFFF
     };
 
+    // Starts on sound 0 whatever `sound` says.
     SoundLoopPanelImpl(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char sound,
                        MySoundParam* soundPage);
     ~SoundLoopPanelImpl() override;
 
-    // Switches to sound 0..15 with the loop point write-back off, and on again after.
+    // Switches to sound 0..15 with the point edits off, and on again after.
     void activateSound(unsigned char sound);
-    // The page's controls from the current sound's record.
+    // Size, rate, switches, sliders and the point ranges from the current sound's record;
+    // nothing while the points are being written.
     void updateGUI();
-    // The six points, the word count and the loop display switches into the view; repaints.
+    // The six points from the record into the point fields and the view; repaints.
     void updateWaveView();
     void resetWaveViewZoom();
-    // While false, changes of the point controls (by a refresh or by the user) are neither
-    // ordered nor written into the image.
-    void setUpdateLoopParamsActive(bool active) { m_updateLoopParamsActive = active; }
-    bool getUpdateLoopParamsActive() const { return m_updateLoopParamsActive; }
+    // While false, the point edits (by the user or a refresh) are neither ordered nor
+    // written into the image.
+    void setUpdateLoopParamsActive(bool active) { m_points.setUpdateActive(active); }
+    bool getUpdateLoopParamsActive() const { return m_points.updateActive(); }
+    // Orders the six points and writes them into the image and the view, restarts a
+    // looped preview and sends the sound online; then refreshes the page.
+    void updateLoopParameters() { m_points.updateLoopParameters(); }
     // The hidden "P L A Y" toggle.
     wxToggleButton* getPlayButton() const { return m_playButton; }
     // The play mode: 0 whole sample, 1 sustain loop, 2 release loop; 0xFFFF when nothing
     // is selected.
     uint16_t getWaveSelection() const;
+    // The sound page enables and disables the play button itself.
+    void transferStarted() {}
+    void transferEnded() {}
 
-    WaveDisp* getWaveView() const { return m_waveView; }
-    wxComboBox* getWaveSelectionBox() const { return m_waveSelection; }
-    wxMenu* getContextMenu() const { return m_menu.menu(); }
     unsigned char getCurrentSound() const { return m_sound_u8; }
+    const LoopPointModel& getPoints() const { return m_points; }
+    wxSpinCtrl* getPointField(LoopPoint point) const;
+    WaveDisp* getWaveView() const { return m_waveView; }
+    wxComboBox* getWaveSelectionBox() const { return m_playMode; }
+    wxMenu* getContextMenu() const { return getPageMenu(); }
+
+protected:
+    void OnLoad(wxCommandEvent& event) override;
+    void OnSave(wxCommandEvent& event) override;
+    void OnGetSound(wxCommandEvent& event) override;
+    void OnGetSoundParam(wxCommandEvent& event) override;
+    void OnCopy(wxCommandEvent& event) override;
+    void OnCopyParamToAll(wxCommandEvent& event) override;
+    void OnDeleteSound(wxCommandEvent& event) override;
+    void OnImport(wxCommandEvent& event) override;
+    void OnExport(wxCommandEvent& event) override;
+    void OnWaveGen(wxCommandEvent& event) override;
+    void OnPurge(wxCommandEvent& event) override;
+
+    void OnStartPoint(wxSpinEvent& event) override;
+    void OnSustainLoopStart(wxSpinEvent& event) override;
+    void OnReleaseLoopStart(wxSpinEvent& event) override;
+    void OnEndPoint(wxSpinEvent& event) override;
+    void OnSustainLoopEnd(wxSpinEvent& event) override;
+    void OnReleaseLoopEnd(wxSpinEvent& event) override;
+
+    void OnSustLoopChange(wxCommandEvent& event) override;
+    void OnCheckboxChange(wxCommandEvent& event) override;
+    void OnPlay(wxCommandEvent& event) override;
+    void OnForwardLoopChange(wxCommandEvent& event) override;
+    void OnWaveSelection(wxCommandEvent& event) override;
+    void OnSliderChange(wxScrollEvent& event) override;
 
 private:
-    void OnPlay(wxCommandEvent& event);
-    void OnWaveSelection(wxCommandEvent& event);
+    // LoopPointSink
+    void writePoints(const LoopPointValues& points) override;
+    void refreshPage() override { updateGUI(); }
 
-    [[maybe_unused]] MyPanel* m_panel;
-    unsigned char m_sound_u8;
+    void editPoint(LoopPoint point);
+    // The point fields show what the model's points read, in ranges the toolkit takes.
+    void showPoints();
+    void showLoopSwitches(unsigned char status);
+    void showLoopDisplay();
+    void sendOnline();
+    void restartLoopedPreview();
+    SoundRecord& record() const;
+    BoundedSamples currentWords() const;
+    LoopPointValues pointsFromImage() const;
+
+    MyPanel* m_panel;
+    unsigned char m_sound_u8 = 0;
     Ziduz2000* m_image;
     MySoundParam* m_soundPage;
-    bool m_updateLoopParamsActive = true;
-    WaveDisp* m_waveView = nullptr;
-    wxStaticText* m_summary = nullptr;
-    wxComboBox* m_waveSelection = nullptr;
-    wxToggleButton* m_playButton = nullptr;
-    SoundCommandMenu::ContextMenu<MySoundParam> m_menu;
+    LoopPointModel m_points;
 };

@@ -100,15 +100,23 @@ wxSizer* MySoundParam::createSubNotebook()
     m_subNotebook->AddPage(m_samplePage, " Sample Configuration ", false);
     m_synthPage = new SoundSynthPanelImpl(m_subNotebook, m_panel, m_image, m_sound_u8, this);
     m_subNotebook->AddPage(m_synthPage, " Analogue Settings ", false);
-    // GTK's vertical sliders with their value and range are wider than the page was drawn
-    // for: the notebook grows to the analogue settings' width, so no group overlaps another.
-    const wxSize needed = m_subNotebook->CalcSizeFromPage(m_synthPage->GetBestSize());
-    m_subNotebook->SetMinSize(wxSize(std::max(kSubNotebookSize.x, needed.x), std::max(kSubNotebookSize.y, needed.y)));
+    fitSubNotebookToPages();
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(5);
     row->Add(m_subNotebook);
     return row;
+}
+
+// The notebook keeps its size unless a sub-page needs more: GTK's vertical sliders with
+// their value and range make the analogue settings wider than they were drawn for, and the
+// loop editor's point groups in four rows can need more height than the tabs leave.
+void MySoundParam::fitSubNotebookToPages()
+{
+    wxSize size = kSubNotebookSize;
+    for (size_t page = 0; page < m_subNotebook->GetPageCount(); ++page)
+        size.IncTo(m_subNotebook->CalcSizeFromPage(m_subNotebook->GetPage(page)->GetEffectiveMinSize()));
+    m_subNotebook->SetMinSize(size);
 }
 
 wxSizer* MySoundParam::createEditRow()

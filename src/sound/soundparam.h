@@ -117,6 +117,7 @@ public:
 
 private:
     wxSizer* createSubNotebook();
+    void fitSubNotebookToPages();
     wxSizer* createEditRow();
     wxSizer* createKeyboardRow();
     void fillEditCombo();

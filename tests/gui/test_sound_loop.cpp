@@ -1,0 +1,546 @@
+// The " Loop Editor " sub-page through the real main window: its layout, the point fields
+// and what an edit writes into the record, the loop switches, the sliders, the play mode,
+// the looped preview and, with the simulated instrument, the online sends.
+#include "test_shell_fixture.h"
+
+#include "controls/wavedisp.h"
+#include "core/base/clock.h"
+#include "core/image/ziduz2000.h"
+#include "sound/soundlooppanel.h"
+#include "sound/soundparam.h"
+#include "support/siminstrument.h"
+#include "support/simlink.h"
+
+#include <algorithm>
+#include <functional>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+constexpr unsigned char kSound = 2;
+constexpr uint32_t kBegin = 0x001000;
+constexpr uint32_t kWords = 4000;
+// The sound the cases start from: start 0, end 3000, sustain loop 100..1000, release
+// loop 100..2000.
+constexpr LoopPointValues kFixture = {0, 3000, 100, 1000, 100, 2000};
+constexpr unsigned char kUsed = SoundRecord::kHasSample | SoundRecord::kSampled;
+constexpr long kTransferLimitMs = 120000;
+
+// The record field of each point, in the model's order.
+Address24 SoundRecord::*const kFieldOf[kLoopPoints] = {
+    &SoundRecord::start_point,        &SoundRecord::end_point,          &SoundRecord::sustain_loop_start,
+    &SoundRecord::sustain_loop_end,   &SoundRecord::release_loop_start, &SoundRecord::release_loop_end,
+};
+
+class LoopEditorTest : public ShellTest
+{
+protected:
+    void startShell()
+    {
+        ShellOptions options;
+        options.seams.makeAudioHost = [this] {
+            auto host = std::make_unique<FakeAudioHost>();
+            host->devices = {{"Fake Out", 2, 0.01}};
+            audioHost = host.get();
+            return host;
+        };
+        startWith(options);
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+        guitest::pump(20);
+    }
+
+    MySoundParam* soundPage() const { return panel()->getSoundPage(); }
+    SoundLoopPanelImpl* loop() const { return soundPage()->getLoopPage(); }
+    Ziduz2000& image() const { return *panel()->getImage(); }
+    SoundRecord& record(unsigned char sound = kSound) const { return image().m_sound_ast[sound]; }
+
+    // A sound of `words` words (a ramp, so no two neighbours are equal) with its points,
+    // written straight into the record, and made current.
+    void makeSound(unsigned char sound, uint32_t words, const LoopPointValues& points, unsigned char status = kUsed)
+    {
+        unsigned short* data = image().getSampleData(sound);
+        for (uint32_t i = 0; i < words; ++i)
+            data[i] = static_cast<unsigned short>(100 + i % 3000);
+        SoundRecord& r = record(sound);
+        writeAddress(r.begin_addr, kBegin);
+        writeAddress(r.finish_addr, kBegin + words);
+        for (int point = 0; point < kLoopPoints; ++point)
+            writeAddress(r.*kFieldOf[point], kBegin + uint32_t(points[point]));
+        r.sample_status = status;
+        image().updateParamBytesFromStruct();
+        panel()->activateSoundOnGui(sound);
+    }
+
+    uint32_t storedPoint(LoopPoint point, unsigned char sound = kSound) const
+    {
+        return readAddress(record(sound).*kFieldOf[point]) - kBegin;
+    }
+
+    // The user leaves `value` in a point's field (the toolkit holds it to the field's range).
+    void typePoint(LoopPoint point, int value)
+    {
+        wxSpinCtrl* spin = loop()->getPointField(point);
+        spin->SetValue(value);
+        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+        event.SetEventObject(spin);
+        event.SetPosition(spin->GetValue());
+        spin->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void clickBox(wxCheckBox* box)
+    {
+        box->SetValue(!box->GetValue()); // the toolkit flips the box before it reports
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(box->GetValue() ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void slide(wxSlider* slider, int value)
+    {
+        slider->SetValue(value);
+        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), slider->GetValue(), wxHORIZONTAL);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void choosePlayMode(int mode)
+    {
+        wxComboBox* box = loop()->getWaveSelectionBox();
+        box->SetSelection(mode);
+        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
+        event.SetEventObject(box);
+        event.SetInt(mode);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void clickLoopPlay()
+    {
+        wxToggleButton* button = loop()->getPlayButton();
+        button->SetValue(!button->GetValue());
+        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+
+    std::size_t audioStarts() const { return std::count(audioHost->calls.begin(), audioHost->calls.end(), "start"); }
+
+    // The instrument on the fixture's wire, the engine on its clock.
+    void attachInstrument()
+    {
+        image().setClock(clock);
+        link = std::make_unique<SimLink>(instrument, *wire, clock);
+    }
+
+    // Runs `action` online and returns how many sound records reached the instrument.
+    std::size_t soundsSentBy(const std::function<void()>& action)
+    {
+        instrument.transcript().clear();
+        action();
+        if (panel()->getTransferInProgress()) {
+            const bool ended = link->runUntil(
+                [this] {
+                    guitest::pump(0);
+                    return !panel()->getTransferInProgress();
+                },
+                kTransferLimitMs);
+            EXPECT_TRUE(ended);
+        }
+        link->advance(2000);
+        return instrument.transcript().count(SimDirection::ToInstrument, SimMsg::SoundParam);
+    }
+
+    void TearDown() override
+    {
+        link.reset();
+        ShellTest::TearDown();
+    }
+
+    FakeAudioHost* audioHost = nullptr;
+    ManualClock clock;
+    SimInstrument instrument;
+    std::unique_ptr<SimLink> link;
+};
+
+// ---- Layout ---------------------------------------------------------------------------
+
+struct FontCase {
+    const char* name;
+    unsigned char pointSize;
+    bool notebookKeepsItsSize;
+};
+
+class LoopEditorLayout : public LoopEditorTest, public ::testing::WithParamInterface<FontCase>
+{
+};
+
+// The window's font size comes from the configuration file; with the larger font the rows
+// need more height than the tab has, and the sub-notebook grows by what is missing.
+TEST_P(LoopEditorLayout, PointGroupsStandInOrderUnclippedWithSixDigitsAndTheEditRowInView)
+{
+    writeConfig({GetParam().pointSize});
+    startShell();
+    makeSound(kSound, 526336, {526335, 526336, 262143, 262144, 262143, 262144});
+    guitest::pump(50);
+    SoundLoopPanelImpl* page = loop();
+    const wxSize room = page->m_panel811->GetClientSize();
+
+    wxPoint previous(-1, -1);
+    for (int index = 0; index < SoundLoopPanel::kPointGroups; ++index) {
+        SCOPED_TRACE(index);
+        const SoundLoopPanel::PointGroup& group = page->m_pointGroups[index];
+        const wxWindow* cells[] = {group.label, group.spin, group.backward10, group.backward1, group.forward1,
+                                   group.forward10};
+        for (const wxWindow* cell : cells) {
+            const wxRect rect = cell->GetRect();
+            EXPECT_GE(rect.x, 0);
+            EXPECT_GE(rect.y, 0);
+            EXPECT_LE(rect.GetRight(), room.x - 1) << "clipped on the right";
+            EXPECT_LE(rect.GetBottom(), room.y - 1) << "clipped below";
+        }
+        // Left to right, then top to bottom: start, sustain and release loop starts, then
+        // the ends in the same order.
+        const wxPoint at = group.label->GetPosition();
+        EXPECT_TRUE(at.y > previous.y + 5 || (std::abs(at.y - previous.y) <= 5 && at.x > previous.x));
+        previous = at;
+        const int sixDigits = group.spin->GetSizeFromTextSize(group.spin->GetTextExtent("888888").x).x;
+        EXPECT_GE(group.spin->GetSize().x, sixDigits);
+        EXPECT_EQ(group.backward10->GetLabel(), "<<");
+        EXPECT_EQ(group.forward10->GetLabel(), ">>");
+    }
+    EXPECT_EQ(page->m_pointGroups[SoundLoopPanel::GROUP_START].label->GetLabel(), " Start Address");
+    EXPECT_EQ(page->m_pointGroups[SoundLoopPanel::GROUP_SUSTAIN_END].label->GetLabel(), "   Sustain Loop End");
+    EXPECT_EQ(page->getPointField(POINT_START)->GetValue(), 526335);
+
+    // The page's three panels inside the tab, the sub-notebook at its own size.
+    for (const wxWindow* part : {static_cast<wxWindow*>(page->m_wavedisp_panel), static_cast<wxWindow*>(page->m_panel811),
+                                 static_cast<wxWindow*>(page->m_panel155)})
+        EXPECT_LE(part->GetRect().GetBottom(), page->GetClientSize().y - 1);
+    EXPECT_GE(page->GetSize().y, SoundLoopPanel::kPageHeight);
+    const wxSize notebook = soundPage()->getSubNotebook()->GetSize();
+    EXPECT_GE(notebook.x, 1072);
+    if (GetParam().notebookKeepsItsSize)
+        EXPECT_EQ(notebook.y, 505);
+    else
+        EXPECT_GT(notebook.y, 505);
+    EXPECT_GE(page->getWaveView()->GetSize().y, 185);
+
+    const wxRect edit = soundPage()->getEditCombo()->GetScreenRect();
+    const wxRect window(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    EXPECT_TRUE(window.Contains(edit)) << "the \"Edit:\" row stays in view";
+
+    EXPECT_FALSE(page->getPlayButton()->IsShown());
+    EXPECT_FALSE(guitest::screenshot(frame.get(), std::string("loop_editor_") + GetParam().name).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, LoopEditorLayout,
+                         ::testing::Values(FontCase{"default", 8, true}, FontCase{"twelve_points", 12, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoopEditorTest, EveryContextMenuReachesTheSoundPagesCommands)
+{
+    startShell();
+    SoundLoopPanelImpl* page = loop();
+    for (wxMenu* menu : {page->getWaveViewMenu(), page->getPointsMenu(), page->getSettingsMenu(), page->getPageMenu()}) {
+        makeSound(kSound, kWords, kFixture);
+        ASSERT_EQ(menu->GetMenuItemCount(), 17u);
+        const int deleteId = SoundCommandMenu::itemIds(*menu)[SoundCommandMenu::DELETE_SOUND];
+        wxCommandEvent event(wxEVT_MENU, deleteId);
+        event.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(record().sample_status, 0) << "\"Delete sample data\" emptied the sound";
+    }
+}
+
+// ---- Switching sounds -----------------------------------------------------------------
+
+TEST_F(LoopEditorTest, ASwitchGivesThePointFieldsTheSoundsRanges)
+{
+    startShell();
+    struct Case {
+        const char* name;
+        uint32_t words;
+        LoopPointValues points;
+        unsigned char status;
+        int startMax, endMin, endMax;
+        LoopPointValues shown;
+    } cases[] = {
+        {"fixture", kWords, kFixture, kUsed, 3999, 1, 4000, kFixture},
+        // The start point runs to the last word, so the end point stays in the sample.
+        {"start at the sample size", kWords, {4000, 4000, 100, 1000, 100, 2000}, kUsed, 3999, 4000, 4000,
+         {3999, 4000, 100, 1000, 100, 2000}},
+        // The end point's range 1..0 shows 1, what the point reads.
+        {"empty sound", 0, {0, 0, 0, 0, 0, 0}, 0, 0, 1, 1, {0, 1, 0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSound(kSound, c.words, c.points, c.status);
+        wxSpinCtrl* start = loop()->getPointField(POINT_START);
+        wxSpinCtrl* end = loop()->getPointField(POINT_END);
+        EXPECT_EQ(start->GetMin(), 0);
+        EXPECT_EQ(start->GetMax(), c.startMax);
+        EXPECT_EQ(end->GetMin(), c.endMin);
+        EXPECT_EQ(end->GetMax(), c.endMax);
+        for (LoopPoint point : {POINT_SUSTAIN_START, POINT_RELEASE_START}) {
+            EXPECT_EQ(loop()->getPointField(point)->GetMin(), 0);
+            EXPECT_EQ(loop()->getPointField(point)->GetMax(), 262144);
+        }
+        EXPECT_EQ(loop()->getPointField(POINT_SUSTAIN_END)->GetMin(), c.shown[POINT_SUSTAIN_START] + 1);
+        EXPECT_EQ(loop()->getPointField(POINT_RELEASE_END)->GetMin(), c.shown[POINT_RELEASE_START] + 1);
+        for (int point = 0; point < kLoopPoints; ++point)
+            EXPECT_EQ(loop()->getPointField(LoopPoint(point))->GetValue(), c.shown[point]) << point;
+        EXPECT_EQ(loop()->m_sampleSize->GetValue(), wxString::Format("%u", c.words));
+    }
+}
+
+TEST_F(LoopEditorTest, ASwitchAndBackKeepsZoomHighlightAndPlayMode)
+{
+    startShell();
+    makeSound(5, kWords, kFixture);
+    makeSound(kSound, kWords, kFixture);
+    choosePlayMode(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
+    loop()->getWaveView()->zoomIn();
+    loop()->getWaveView()->zoomIn();
+    const float zoom = loop()->getWaveView()->getZoomFactor();
+
+    panel()->activateSoundOnGui(5);
+    panel()->activateSoundOnGui(kSound);
+    EXPECT_EQ(loop()->getWaveView()->getZoomFactor(), zoom);
+    EXPECT_EQ(loop()->getWaveView()->getHighlightType(), WaveDisp::HIGHLIGHT_SUSTAIN_LOOP);
+    EXPECT_EQ(loop()->getWaveSelection(), SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
+}
+
+// Setting ranges and values from the program raises no edit: a switch to a shorter sound
+// clamps fields without a single spin event.
+TEST_F(LoopEditorTest, RefreshingThePointFieldsRaisesNoEdit)
+{
+    startShell();
+    makeSound(5, kWords, kFixture);
+    int events = 0;
+    for (int point = 0; point < kLoopPoints; ++point)
+        loop()->getPointField(LoopPoint(point))->Bind(wxEVT_SPINCTRL, [&events](wxSpinEvent& event) {
+            ++events;
+            event.Skip();
+        });
+    makeSound(kSound, 500, {10, 400, 20, 30, 40, 50});
+    panel()->updateGUI();
+    loop()->updateWaveView();
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(loop()->getPointField(POINT_END)->GetValue(), 400);
+}
+
+// ---- Point edits ----------------------------------------------------------------------
+
+TEST_F(LoopEditorTest, APointEditWritesAllSixPointsAndTheirNibblePairs)
+{
+    startShell();
+    makeSound(kSound, kWords, kFixture);
+    typePoint(POINT_END, 800);
+
+    const LoopPointValues expected = {0, 800, 100, 798, 100, 799};
+    for (int point = 0; point < kLoopPoints; ++point)
+        EXPECT_EQ(storedPoint(LoopPoint(point)), uint32_t(expected[point])) << point;
+    const SoundRecord& r = record();
+    for (std::size_t byte = 23; byte <= 40; ++byte) {
+        unsigned char pair[2];
+        NibblePair::encode(r[byte], pair);
+        EXPECT_EQ(image().m_soundparam_au8[kSound][2 * byte], pair[0]) << byte;
+        EXPECT_EQ(image().m_soundparam_au8[kSound][2 * byte + 1], pair[1]) << byte;
+    }
+    EXPECT_EQ(loop()->getPointField(POINT_SUSTAIN_END)->GetValue(), 798);
+    EXPECT_EQ(loop()->getPointField(POINT_SUSTAIN_END)->GetMax(), 800) << "held at the end point";
+}
+
+TEST_F(LoopEditorTest, StartTypedAsTheSampleSizeKeepsTheEndInsideTheSample)
+{
+    startShell();
+    makeSound(kSound, kWords, kFixture);
+    typePoint(POINT_START, 4000);
+    EXPECT_EQ(storedPoint(POINT_START), 3999u);
+    EXPECT_EQ(storedPoint(POINT_END), 4000u);
+    EXPECT_EQ(readAddress(record().end_point), readAddress(record().finish_addr));
+}
+
+TEST_F(LoopEditorTest, WithTheWriteBackOffAnEditChangesNothingStored)
+{
+    startShell();
+    makeSound(kSound, kWords, kFixture);
+    const std::vector<unsigned char> before(record().bytes(), record().bytes() + SoundRecord::kSize);
+    soundPage()->setUpdateLoopParamsActive(false);
+    typePoint(POINT_SUSTAIN_START, 1000);
+    EXPECT_EQ(std::vector<unsigned char>(record().bytes(), record().bytes() + SoundRecord::kSize), before);
+    EXPECT_EQ(loop()->getPointField(POINT_SUSTAIN_START)->GetValue(), 999) << "kept below its end all the same";
+}
+
+// ---- Loop switches, sliders, rate -------------------------------------------------------
+
+TEST_F(LoopEditorTest, TheLoopSwitchesShowTheStatusBits)
+{
+    startShell();
+    struct Case {
+        unsigned char bits;
+        bool sustain, sustainEnabled, backForward, backForwardEnabled, release, reverse;
+    } cases[] = {
+        {0x00, false, true, false, true, false, false},
+        {0x01, true, true, false, false, false, false},
+        {0x04, false, false, true, true, false, false},
+        {0x05, false, false, true, false, false, false}, // both: Back/Forward wins, both disabled
+        {0x0A, false, true, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.bits));
+        makeSound(kSound, kWords, kFixture, kUsed | c.bits);
+        EXPECT_EQ(loop()->m_sustainLoop->GetValue(), c.sustain);
+        EXPECT_EQ(loop()->m_sustainLoop->IsEnabled(), c.sustainEnabled);
+        EXPECT_EQ(loop()->m_backForward->GetValue(), c.backForward);
+        EXPECT_EQ(loop()->m_backForward->IsEnabled(), c.backForwardEnabled);
+        EXPECT_EQ(loop()->m_releaseLoop->GetValue(), c.release);
+        EXPECT_EQ(loop()->m_reverse->GetValue(), c.reverse);
+    }
+}
+
+TEST_F(LoopEditorTest, AClickWritesTheFourSwitchesAndLeavesTheOtherBits)
+{
+    startShell();
+    struct Case {
+        const char* name;
+        unsigned char bits;
+        wxCheckBox* SoundLoopPanel::*box;
+        unsigned char after;
+    } cases[] = {
+        // With both bits set, a click on Release Loop writes the unticked Sustain Loop box.
+        {"release loop on a record with both", 0x05, &SoundLoopPanel::m_releaseLoop, 0x06},
+        {"back/forward clears the sustain loop in the same write", 0x01, &SoundLoopPanel::m_backForward, 0x04},
+        {"sustain loop clears back/forward", 0x02, &SoundLoopPanel::m_sustainLoop, 0x03},
+        {"reverse", 0x00, &SoundLoopPanel::m_reverse, 0x08},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSound(kSound, kWords, kFixture, kUsed | c.bits);
+        clickBox(loop()->*c.box);
+        EXPECT_EQ(record().sample_status, kUsed | c.after);
+        EXPECT_EQ(image().m_soundparam_au8[kSound][2 * 44], (kUsed | c.after) & 0x0F);
+    }
+    // After the first case's write: Back/Forward enabled again, Sustain Loop still disabled.
+    makeSound(kSound, kWords, kFixture, kUsed | 0x05);
+    clickBox(loop()->m_releaseLoop);
+    EXPECT_TRUE(loop()->m_backForward->IsEnabled());
+    EXPECT_FALSE(loop()->m_sustainLoop->IsEnabled());
+}
+
+TEST_F(LoopEditorTest, VelocityStartAndTuneMapToTheirBytes)
+{
+    startShell();
+    makeSound(kSound, kWords, kFixture);
+    struct Shown {
+        unsigned char stored;
+        int slider;
+    } shown[] = {{128, 0}, {255, 127}, {1, -127}, {0, -128}};
+    for (const Shown& s : shown) {
+        record().velocity_start_point = s.stored;
+        loop()->updateGUI();
+        EXPECT_EQ(loop()->m_velocityStart->GetValue(), std::max(s.slider, -127)) << int(s.stored);
+    }
+    struct Stored {
+        int slider;
+        unsigned char stored;
+    } stored[] = {{-127, 1}, {0, 128}, {127, 255}};
+    for (const Stored& s : stored) {
+        slide(loop()->m_velocityStart, s.slider);
+        EXPECT_EQ(record().velocity_start_point, s.stored) << s.slider;
+    }
+    // Either slider writes both bytes.
+    record().tune_table = 9;
+    record().velocity_start_point = 7;
+    loop()->m_tune->SetValue(5);
+    slide(loop()->m_velocityStart, 10);
+    EXPECT_EQ(record().tune_table, 5);
+    EXPECT_EQ(record().velocity_start_point, 138);
+    slide(loop()->m_tune, 22);
+    EXPECT_EQ(record().tune_table, 22);
+    EXPECT_EQ(record().velocity_start_point, 138);
+}
+
+TEST_F(LoopEditorTest, SampleRateText)
+{
+    startShell();
+    makeSound(kSound, kWords, kFixture);
+    const std::pair<unsigned char, const char*> rates[] = {
+        {0xFF, "15.625kHz"}, {1, "41.667kHz"}, {0, "31.250kHz"}, {2, "invalid"}};
+    for (const auto& [code, text] : rates) {
+        record().sample_rate = code;
+        loop()->updateGUI();
+        EXPECT_EQ(loop()->m_sampleRate->GetValue(), text);
+    }
+}
+
+// ---- Preview --------------------------------------------------------------------------
+
+TEST_F(LoopEditorTest, ALoopedPreviewRestartsOnPointAndSwitchChangesAndStopsOnAPlayModeChange)
+{
+    startShell();
+    makeSound(kSound, kWords, kFixture, kUsed | SoundRecord::kSustainLoopOn);
+    choosePlayMode(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
+    clickLoopPlay();
+    ASSERT_TRUE(soundPage()->getAsyncPlayActiveFlag());
+
+    std::size_t starts = audioStarts();
+    typePoint(POINT_SUSTAIN_END, 900);
+    EXPECT_EQ(audioStarts(), ++starts) << "a point change";
+    typePoint(POINT_SUSTAIN_END, 900);
+    EXPECT_EQ(audioStarts(), starts) << "no change, no restart";
+    clickBox(loop()->m_reverse);
+    EXPECT_EQ(audioStarts(), ++starts) << "a switch";
+    slide(loop()->m_tune, 3);
+    EXPECT_EQ(audioStarts(), starts) << "a slider";
+
+    choosePlayMode(SoundLoopPanelImpl::WAVE_SELECTION_RELEASE_LOOP);
+    EXPECT_FALSE(soundPage()->getAsyncPlayActiveFlag());
+    EXPECT_FALSE(loop()->getPlayButton()->GetValue());
+    EXPECT_EQ(audioStarts(), starts);
+    typePoint(POINT_SUSTAIN_END, 950);
+    EXPECT_EQ(audioStarts(), starts) << "nothing playing, nothing started";
+}
+
+// ---- Online ---------------------------------------------------------------------------
+
+TEST_F(LoopEditorTest, OnlineEveryAcceptedEditSendsTheSoundOnce)
+{
+    startShell();
+    attachInstrument();
+    makeSound(kSound, kWords, kFixture);
+    panel()->setOnlineUpdateActive(true);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool writeBack;
+        std::size_t sends;
+    } cases[] = {
+        {"a point", [this] { typePoint(POINT_RELEASE_END, 2500); }, true, 1},
+        {"a point to its remembered value", [this] { typePoint(POINT_RELEASE_END, 2500); }, true, 0},
+        {"a point with the write-back off", [this] { typePoint(POINT_RELEASE_END, 2200); }, false, 0},
+        {"a switch", [this] { clickBox(loop()->m_releaseLoop); }, true, 1},
+        {"a slider", [this] { slide(loop()->m_tune, 4); }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        soundPage()->setUpdateLoopParamsActive(c.writeBack);
+        EXPECT_EQ(soundsSentBy(c.edit), c.sends);
+        soundPage()->setUpdateLoopParamsActive(true);
+    }
+    EXPECT_EQ(instrument.memory().sound(kSound)[47], 4) << "the instrument holds the new tune";
+
+    panel()->setOnlineUpdateActive(false);
+    EXPECT_EQ(soundsSentBy([this] { typePoint(POINT_RELEASE_END, 2600); }), 0u) << "offline";
+    EXPECT_EQ(storedPoint(POINT_RELEASE_END), 2600u);
+}
+
+} // namespace

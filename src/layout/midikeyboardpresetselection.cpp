@@ -1,5 +1,7 @@
 #include "layout/midikeyboardpresetselection.h"
 
+#include "controls/blacktogglebutton.h"
+
 #include <algorithm>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -35,11 +37,9 @@ MIDIKeyboardPresetSelection::MIDIKeyboardPresetSelection(wxWindow* parent, wxWin
     for (int i = 0; i < kPresets; ++i) {
         // Exact fit: the toolkit's 80-pixel minimum for buttons would not let twelve share
         // the row; the row's width is shared out equally all the same.
-        auto* button = new wxToggleButton(this, wxID_ANY, wxString::Format("%d", i + 1), wxDefaultPosition,
-                                          wxDefaultSize, wxBORDER_THEME | wxBU_EXACTFIT);
+        auto* button = new BlackToggleButton(this, wxID_ANY, wxString::Format("%d", i + 1), wxDefaultPosition,
+                                             wxDefaultSize, wxBORDER_THEME | wxBU_EXACTFIT);
         button->SetFont(font);
-        button->SetForegroundColour(wxColour(255, 255, 255));
-        button->SetBackgroundColour(wxColour(0, 0, 0));
         row->Add(button, 1, wxALL, 5);
         m_presetButton[i] = button;
     }

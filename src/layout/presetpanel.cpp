@@ -1,5 +1,6 @@
 #include "layout/presetpanel.h"
 
+#include "controls/blacktogglebutton.h"
 #include "layout/sliderevents.h"
 
 #include <algorithm>
@@ -98,14 +99,12 @@ wxCheckBox* checkBox(wxWindow* parent, const wxString& text)
     return new wxCheckBox(parent, wxID_ANY, text);
 }
 
-// A toggle button of the sound group, black with white text, at least `minWidth` wide
-// and never narrower than GTK draws its text.
+// A toggle button of the sound group, at least `minWidth` wide and never narrower than
+// GTK draws its text.
 wxToggleButton* soundGroupButton(wxWindow* parent, const wxString& text, int minWidth)
 {
-    auto* button = new wxToggleButton(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    auto* button = new BlackToggleButton(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     button->SetMinSize(wxSize(std::max(minWidth, button->GetBestSize().x), -1));
-    button->SetBackgroundColour(wxColour(0, 0, 0));
-    button->SetForegroundColour(wxColour(255, 255, 255));
     return button;
 }
 
@@ -229,11 +228,9 @@ wxSizer* PresetPanel::createPresetRow()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->SetMinSize(wxSize(kPageWidth, kPresetRowHeight));
     for (int i = 0; i < kPresets; ++i) {
-        auto* button = new wxToggleButton(this, wxID_ANY, wxString::Format("%d", i + 1), wxDefaultPosition,
-                                          wxSize(kPresetButtonWidths[i], -1));
+        auto* button = new BlackToggleButton(this, wxID_ANY, wxString::Format("%d", i + 1), wxDefaultPosition,
+                                             wxSize(kPresetButtonWidths[i], -1));
         button->SetFont(presetFont());
-        button->SetForegroundColour(wxColour(255, 255, 255));
-        button->SetBackgroundColour(wxColour(0, 0, 0));
         // The first two fill the row's height as well; the toolkit's buttons are as tall.
         row->Add(button, 0, wxALL | wxFIXED_MINSIZE | (i < 2 ? wxEXPAND : 0), kBorder);
         m_presetButton[i] = button;

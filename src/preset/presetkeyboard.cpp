@@ -2,9 +2,17 @@
 
 #include "core/midi/midi.h"
 #include "preset/midiportopener.h"
+#include "preset/presetkeylayout.h"
 #include "preset/presetparam.h"
 
 #include <algorithm>
+
+namespace {
+wxColour toColour(const SoundColour& colour)
+{
+    return wxColour(colour.red, colour.green, colour.blue);
+}
+} // namespace
 
 PresetKeyboard::PresetKeyboard(wxWindow* parent, int id, const wxPoint& position, const wxSize& size,
                                MyPresetParam* controller, Ziduz2000* image, MIDI* midi, unsigned char preset)
@@ -19,7 +27,23 @@ void PresetKeyboard::setPreset(unsigned char preset)
     Refresh(true);
 }
 
-void PresetKeyboard::setupKeyboadInfo() {}
+void PresetKeyboard::setupKeyboadInfo()
+{
+    if (m_image == nullptr)
+        return;
+    const PresetKeyLayout::View view = PresetKeyLayout::viewOf(*m_image, m_preset_u8);
+    // A keyboard mode beyond the nine draws nothing new: the last colours stay.
+    if (!view.drawn)
+        return;
+    for (unsigned key = PresetKeyLayout::kFirstKey; key <= PresetKeyLayout::kLastKey; ++key) {
+        const auto note = static_cast<unsigned char>(key);
+        setUpperNoteColour(note, toColour(view.upperOf(key)));
+        setLowerNoteColour(note, toColour(view.lowerOf(key)));
+    }
+    for (const PresetKeyLayout::Label& label : view.labels)
+        addNoteText(label.key, wxString::FromUTF8(label.text), label.red ? wxColour(255, 0, 0) : *wxBLACK,
+                    label.upper);
+}
 
 bool PresetKeyboard::portsOpen()
 {

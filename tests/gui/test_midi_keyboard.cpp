@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 namespace {
 
@@ -161,6 +163,100 @@ TEST_F(MidiKeyboardTest, HiddenWithItsCloseBoxItStaysHiddenAtTheNextStart)
     EXPECT_EQ(readConfig().at(kKeyboardShownByte), 0);
     start();
     EXPECT_FALSE(window()->IsShown());
+}
+
+// ---- What the keyboards show -----------------------------------------------------------
+
+// The colour a keyboard paints in the middle of a key's upper or lower half.
+wxColour paintedColour(Keyboard* keys, unsigned char note, bool upper)
+{
+    wxBitmap picture(keys->GetSize());
+    {
+        wxMemoryDC dc(picture);
+        keys->paint(dc);
+    }
+    const wxImage image = picture.ConvertToImage();
+    const KeyboardGeometry::KeyRects rects = KeyboardGeometry(keys->GetSize()).keyRects(note);
+    const wxRect half = upper ? rects.upper : rects.lower;
+    const wxPoint middle = half.GetPosition() + wxPoint(half.width / 2, half.height / 2);
+    return wxColour(image.GetRed(middle.x, middle.y), image.GetGreen(middle.x, middle.y),
+                    image.GetBlue(middle.x, middle.y));
+}
+
+// Sounds 1 and 2 in map 1, sound 9 in map 9 (the first map of the second half).
+void placeSounds(Ziduz2000& image)
+{
+    const struct {
+        unsigned char sound;
+        unsigned char top;
+    } placed[] = {{0, 55}, {1, 70}, {8, 90}};
+    for (const auto& p : placed) {
+        image.m_sound_ast[p.sound].sample_status = SoundRecord::kHasSample;
+        image.m_sound_ast[p.sound].transposeMap(0) = 0;
+        image.m_sound_ast[p.sound].hiKeyMap(0) = p.top;
+    }
+}
+
+const wxColour kRed(255, 0, 0);      // sound 1
+const wxColour kYellow(255, 255, 0); // sound 2
+const wxColour kBlue(0, 0, 255);     // sound 9
+const wxColour kWhite(255, 255, 255);
+
+TEST_F(MidiKeyboardTest, BothKeyboardsShowTheCurrentPresetsMaps)
+{
+    start();
+    placeSounds(*image());
+    record(6).keyboard_mode = 2; // preset 7: "Right only", map 9
+    click(page()->m_presetButton[6]);
+    for (PresetKeyboard* keys : {window()->getKeys(), controller()->getKeyboard()}) {
+        EXPECT_EQ(paintedColour(keys, 48, false), kBlue);
+        EXPECT_EQ(paintedColour(keys, 48, true), kBlue);
+        EXPECT_EQ(paintedColour(keys, 91, false), kWhite);
+    }
+    click(page()->m_presetButton[0]); // preset 1: "Merge" of maps 1 and 9
+    EXPECT_EQ(paintedColour(window()->getKeys(), 40, false), kRed);
+    EXPECT_EQ(paintedColour(window()->getKeys(), 60, false), kYellow);
+    EXPECT_EQ(paintedColour(window()->getKeys(), 84, false), kBlue);
+}
+
+TEST_F(MidiKeyboardTest, APresetWithoutAKeyboardModeLeavesThePreviousColours)
+{
+    start();
+    placeSounds(*image());
+    record(0).keyboard_mode = 4; // "Layer": map 1 below, map 9 above
+    controller()->updateGUI();
+    PresetKeyboard* keys = controller()->getKeyboard();
+    EXPECT_EQ(paintedColour(keys, 40, false), kRed);
+    EXPECT_EQ(paintedColour(keys, 40, true), kBlue);
+    record(0).keyboard_mode = 9;
+    controller()->updateGUI();
+    EXPECT_EQ(paintedColour(keys, 40, false), kRed);
+    EXPECT_EQ(paintedColour(keys, 40, true), kBlue);
+}
+
+TEST_F(MidiKeyboardTest, ScreenshotsOfSplitModeOnThePageAndInTheWindow)
+{
+    start();
+    placeSounds(*image());
+    for (unsigned char sound : {9, 10}) {
+        image()->m_sound_ast[sound].sample_status = SoundRecord::kHasSample;
+        image()->m_sound_ast[sound].transposeMap(0) = 0;
+        image()->m_sound_ast[sound].hiKeyMap(0) = sound == 9 ? 78 : 96;
+    }
+    showPresetsTab();
+    choose(page()->m_kybModeChoice, 1); // "Split"
+    enter(page()->m_splitPointText, "C3");
+    EXPECT_EQ(paintedColour(controller()->getKeyboard(), 57, false), kYellow) << "cut at the split point";
+    EXPECT_EQ(paintedColour(controller()->getKeyboard(), 60, false), wxColour(255, 0, 255)) << "sound 10 from it";
+    EXPECT_EQ(paintedColour(controller()->getKeyboard(), 84, false), kBlue);
+    // GTK's menu and status bars leave less room than the window was drawn for: the panel
+    // scrolls down to show the keyboard's lower edge, where the labels stand.
+    panel()->Scroll(0, panel()->GetScrollRange(wxVERTICAL) - panel()->GetScrollThumb(wxVERTICAL));
+    guitest::pump(200);
+    EXPECT_FALSE(guitest::screenshot(frame.get(), "presets_tab_split").empty());
+    showWindow();
+    guitest::pump(200);
+    EXPECT_FALSE(guitest::screenshot(window(), "midi_keyboard_window_split").empty());
 }
 
 // ---- MIDI unavailable --------------------------------------------------------------------

@@ -259,4 +259,21 @@ TEST_F(PresetFilesTest, ACopyDialogClosedWithoutCopyCopiesNothing)
     }
 }
 
+TEST_F(PresetFilesTest, TheCopyDialogDrawsItsSpinControlWhole)
+{
+    start();
+    auto* dialog = new PresetCopyDialog(controller());
+    EXPECT_EQ(dialog->GetTitle(), "Copy Preset");
+    EXPECT_EQ(dialog->getDestination(), 1);
+    EXPECT_EQ(dialog->m_destination->GetMin(), 1);
+    EXPECT_EQ(dialog->m_destination->GetMax(), 12);
+    EXPECT_GE(dialog->m_destination->GetSize().x, dialog->m_destination->GetBestSize().x);
+    dialog->Show();
+    dialog->Update();
+    guitest::pump(300);
+    EXPECT_FALSE(guitest::screenshot(dialog, "copy_preset_dialog").empty());
+    dialog->Destroy();
+    guitest::pump(20);
+}
+
 } // namespace

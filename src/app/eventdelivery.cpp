@@ -21,4 +21,22 @@ void askForUpdateUIEvents(wxWindow* window)
     window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
 }
 
+bool passIdleOverShownWindows(wxWindow* window, wxIdleEvent& event)
+{
+    // The toolkit's own pass, less the hidden windows: with the pages it hides, they are
+    // most of the program's windows, and visiting them on every wake cost more than
+    // everything else the idle loop does.
+    window->OnInternalIdle();
+    bool moreRequested = false;
+    if (wxIdleEvent::GetMode() == wxIDLE_PROCESS_ALL || window->HasExtraStyle(wxWS_EX_PROCESS_IDLE)) {
+        event.SetEventObject(window);
+        window->HandleWindowEvent(event);
+        moreRequested = event.MoreRequested();
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel())
+            moreRequested = passIdleOverShownWindows(child, event) || moreRequested;
+    return moreRequested;
+}
+
 } // namespace eventdelivery

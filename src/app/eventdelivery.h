@@ -1,7 +1,9 @@
 #pragma once
+class wxIdleEvent;
 class wxWindow;
 
-// Idle and update-UI events reach only the windows that ask for them.
+// Idle and update-UI events reach only the windows that ask for them, and only while they
+// are shown.
 //
 // Left to itself the toolkit hands an idle event and an update-UI event to every window of
 // the program each time the idle loop wakes: several hundred controls, about 50 times a
@@ -13,7 +15,10 @@ class wxWindow;
 // handles wxEVT_UPDATE_UI (for itself or, on a frame, for its menu or tool items) must call
 // askForUpdateUIEvents(itself). Without the mark its handler never runs. Only the marked
 // window gets the event, not its children: each window that handles one asks on its own.
-// Today only the main panel asks (idle events, the transfer engine's heartbeat).
+// Below the main panel a window gets them only while it and its parents are shown: the
+// pages a notebook hides, and their controls, are passed over until shown again. Top-level
+// windows (dialogs, the MIDI keyboard window) get them shown or hidden, as the toolkit
+// does. Today only the main panel asks (idle events, the transfer engine's heartbeat).
 namespace eventdelivery {
 
 // From now on, for the whole program: idle and update-UI events only for marked windows.
@@ -21,5 +26,12 @@ void onlyToWindowsThatAsk();
 
 void askForIdleEvents(wxWindow* window);
 void askForUpdateUIEvents(wxWindow* window);
+
+// The toolkit's idle pass over `window` and its shown descendants: each one's own idle
+// work (deferred showing, tab order, the update-UI event where asked for) and the idle
+// event where asked for. Hidden windows and all below them are passed over until shown,
+// and so are top-level windows, which the toolkit visits on its own. True when a window
+// asked for more idle time.
+bool passIdleOverShownWindows(wxWindow* window, wxIdleEvent& event);
 
 } // namespace eventdelivery

@@ -48,6 +48,8 @@ public:
 
     // --- heartbeat ---
     void OnIdle(wxIdleEvent& event);
+    // The toolkit's idle pass over the panel, passing over hidden pages and controls.
+    bool SendIdleEvents(wxIdleEvent& event) override;
     void OnMainNotebookChanged(wxBookCtrlEvent& event);
     // The main window's new outer size: the panel shrinks and scrolls, or takes its full
     // size again.

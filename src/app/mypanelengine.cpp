@@ -2,6 +2,8 @@
 // end of a transfer and the RX handshake switch.
 #include "app/mypanel.h"
 
+#include "app/eventdelivery.h"
+
 #include "core/midi/midi.h"
 #include "core/image/ziduz2000.h"
 #include "samples/samples.h"
@@ -21,6 +23,11 @@ void MyPanel::OnIdle(wxIdleEvent&)
     if (m_midi)
         m_midi->handler();
     m_idleStepRunning = false;
+}
+
+bool MyPanel::SendIdleEvents(wxIdleEvent& event)
+{
+    return eventdelivery::passIdleOverShownWindows(this, event);
 }
 
 void MyPanel::transferFinished(bool closeMIDI)

@@ -1,6 +1,6 @@
 // Idle and update-UI events of the real main window: they reach only the windows that ask
 // for them, the main panel (the transfer engine's heartbeat) among them, and every window
-// that marks itself the way a new page or dialog must.
+// that marks itself the way a new page or dialog must, while it is shown.
 #include "test_shell_fixture.h"
 
 #include "app/eventdelivery.h"
@@ -15,14 +15,51 @@ enum class Mark { None, Idle, UpdateUI };
 
 struct DeliveryCase {
     const char* name;
-    // The window whose own events are counted; a test window made here when null.
+    // The window whose own events are counted; a test window made here on the current page
+    // when null.
     std::function<wxWindow*(MyPanel&)> existing;
     Mark mark;
     bool receivesIdle;
     bool receivesUpdateUI;
 };
 
-class EventDeliveryTest : public ShellTest {};
+class EventDeliveryTest : public ShellTest
+{
+protected:
+    struct Counts {
+        int idle = 0;
+        int updateUI = 0;
+    };
+
+    // The idle and update-UI events `window` itself gets while the toolkit idles a while;
+    // update-UI events travel up to the parents, so only the window's own count.
+    static Counts countWhileIdling(wxWindow* window)
+    {
+        Counts counts;
+        const auto countIdle = [&](wxIdleEvent& event) {
+            counts.idle += event.GetEventObject() == window;
+            event.Skip();
+        };
+        const auto countUpdateUI = [&](wxUpdateUIEvent& event) {
+            counts.updateUI += event.GetEventObject() == window;
+            event.Skip();
+        };
+        window->Bind(wxEVT_IDLE, countIdle);
+        window->Bind(wxEVT_UPDATE_UI, countUpdateUI);
+        guitest::pump(100);
+        window->Unbind(wxEVT_IDLE, countIdle);
+        window->Unbind(wxEVT_UPDATE_UI, countUpdateUI);
+        return counts;
+    }
+
+    static void mark(wxWindow* window, Mark mark)
+    {
+        if (mark == Mark::Idle)
+            eventdelivery::askForIdleEvents(window);
+        if (mark == Mark::UpdateUI)
+            eventdelivery::askForUpdateUIEvents(window);
+    }
+};
 
 TEST_F(EventDeliveryTest, IdleAndUpdateUIEventsReachOnlyTheWindowsThatAsk)
 {
@@ -41,32 +78,35 @@ TEST_F(EventDeliveryTest, IdleAndUpdateUIEventsReachOnlyTheWindowsThatAsk)
     };
     for (const DeliveryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        wxWindow* window = c.existing ? c.existing(*panel())
-                                      : new wxWindow(panel()->getNotebook()->GetCurrentPage(), wxID_ANY);
-        if (c.mark == Mark::Idle)
-            eventdelivery::askForIdleEvents(window);
-        if (c.mark == Mark::UpdateUI)
-            eventdelivery::askForUpdateUIEvents(window);
-        // Update-UI events travel up to the parents: only the window's own count.
-        int idle = 0;
-        int updateUI = 0;
-        const auto countIdle = [&](wxIdleEvent& event) {
-            idle += event.GetEventObject() == window;
-            event.Skip();
-        };
-        const auto countUpdateUI = [&](wxUpdateUIEvent& event) {
-            updateUI += event.GetEventObject() == window;
-            event.Skip();
-        };
-        window->Bind(wxEVT_IDLE, countIdle);
-        window->Bind(wxEVT_UPDATE_UI, countUpdateUI);
-        guitest::pump(100);
-        window->Unbind(wxEVT_IDLE, countIdle);
-        window->Unbind(wxEVT_UPDATE_UI, countUpdateUI);
-        EXPECT_EQ(idle > 0, c.receivesIdle) << idle << " idle events";
-        EXPECT_EQ(updateUI > 0, c.receivesUpdateUI) << updateUI << " update-UI events";
+        wxWindow* window =
+            c.existing ? c.existing(*panel()) : new wxWindow(panel()->getNotebook()->GetCurrentPage(), wxID_ANY);
+        mark(window, c.mark);
+        const Counts counts = countWhileIdling(window);
+        EXPECT_EQ(counts.idle > 0, c.receivesIdle) << counts.idle << " idle events";
+        EXPECT_EQ(counts.updateUI > 0, c.receivesUpdateUI) << counts.updateUI << " update-UI events";
         if (!c.existing)
             window->Destroy();
+    }
+}
+
+TEST_F(EventDeliveryTest, AWindowOnAHiddenPageGetsWhatItAskedForOnlyWhileItsPageIsShown)
+{
+    start();
+    for (Mark asked : {Mark::Idle, Mark::UpdateUI}) {
+        SCOPED_TRACE(asked == Mark::Idle ? "idle" : "update-UI");
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SAMPLES);
+        auto* window = new wxWindow(panel()->getNotebook()->GetPage(MyPanel::PAGE_MAPS), wxID_ANY);
+        mark(window, asked);
+        const auto received = [&] {
+            const Counts counts = countWhileIdling(window);
+            return asked == Mark::Idle ? counts.idle : counts.updateUI;
+        };
+        EXPECT_EQ(received(), 0) << "page hidden";
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
+        EXPECT_GT(received(), 0) << "page shown";
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SAMPLES);
+        EXPECT_EQ(received(), 0) << "page hidden again";
+        window->Destroy();
     }
 }
 

@@ -1,14 +1,17 @@
 // What one user action in the wave generator dialog costs at the longest fixed length
-// (262,144 words) while "Play" is on: a key press on its keyboard renders the whole
-// sample, redraws the waveform view and hands the sample to the player (which copies it),
-// all before the mouse event returns. The figure is the time from the press to its return.
+// (262,144 words) while "Play" is on: a key press on its keyboard, or one scroll event of
+// a slider on "DCO 1", renders the whole sample, redraws the waveform view and hands the
+// sample to the player (which copies it), all before the event returns. The figure is
+// the time from the event to its return.
 // Run under a display, in Release: xvfb-run -a build/bench/bench_wavegen_dialog
 #include "core/audio/audio.h"
 #include "core/base/logger.h"
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
+#include "support/controlevents.h"
 #include "support/keypress.h"
 #include "support/synthstart.h"
+#include "wavegen/dcoset.h"
 #include "wavegen/wavegen.h"
 #include "wavegen/wavekeyboard.h"
 
@@ -72,17 +75,26 @@ int main()
     const unsigned char notes[] = {48, 50, 52, 53, 55, 57, 59, 60, 62, 64};
     auto keyPress = [&](int i) { guitest::pressKey(gen->getKeyboard(), notes[i % 10]); };
 
-    std::printf("one key press at %u words while playing (median of %d; limit %.0f ms)\n", gen->getSampleWords(),
+    std::printf("one action at %u words while playing (median of %d; limit %.0f ms)\n", gen->getSampleWords(),
                 kRepeats, kLimitMs);
     const double initial = medianMs(keyPress);
-    std::printf("  initial settings (one saw):           %8.2f ms  ratio %.2f  playing: %s\n", initial,
+    std::printf("  key press, initial settings (one saw):%8.2f ms  ratio %.2f  playing: %s\n", initial,
                 initial / kLimitMs, fake->isRunning() ? "yes" : "no");
+
+    DCOSet* page = gen->getDCOSet(0);
+    auto volumeStep = [&](int i) { guitest::moveSlider(page->m_volumeSlider, 100 + i % 20); };
+    const double slider = medianMs(volumeStep);
+    std::printf("  DCO 1 Volume event, initial settings: %8.2f ms  ratio %.2f  playing: %s\n", slider,
+                slider / kLimitMs, fake->isRunning() ? "yes" : "no");
 
     synthtest::selectModel({"FM algorithm 12", DCO_FM, 12});
     synthtest::heaviestVoice();
     const double heaviest = medianMs(keyPress);
-    std::printf("  heaviest voice, FM algorithm 12:      %8.2f ms  ratio %.2f  playing: %s\n", heaviest,
+    std::printf("  key press, heaviest voice, FM 12:    %8.2f ms  ratio %.2f  playing: %s\n", heaviest,
                 heaviest / kLimitMs, fake->isRunning() ? "yes" : "no");
+    const double heaviestSlider = medianMs(volumeStep);
+    std::printf("  DCO 1 Volume event, heaviest, FM 12: %8.2f ms  ratio %.2f  playing: %s\n", heaviestSlider,
+                heaviestSlider / kLimitMs, fake->isRunning() ? "yes" : "no");
 
     gen->stopPlayback();
     gen->Destroy();

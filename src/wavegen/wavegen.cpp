@@ -8,6 +8,7 @@
 #include "wavegen/dadsr.h"
 #include "wavegen/dco.h"
 #include "wavegen/dcoset.h"
+#include "wavegen/enginesettings.h"
 #include "wavegen/synmodel.h"
 #include "wavegen/synthengine.h"
 #include "wavegen/waveexport.h"
@@ -51,7 +52,7 @@ wxBoxSizer* row(std::initializer_list<wxWindow*> windows, int gap = 0)
 WaveGen::WaveGen(wxWindow* parent, int id, unsigned char slot, Ziduz2000* image, MyPanel* panel, Audio* audio,
                  const wxPoint& position, const wxSize& size, long style, const wxString& name)
     : wxDialog(parent, id, wxEmptyString, position, size, style, name), m_image(image), m_panel(panel),
-      m_audio(audio), m_engineSettings(WaveGenSettings::defaults())
+      m_audio(audio)
 {
     wavegen_sample_rate = SYNENG_DEFAULT_RATE;
     setSound(slot);
@@ -72,36 +73,53 @@ WaveGen::~WaveGen()
 
 void WaveGen::buildLayout(const wxSize& size)
 {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(kRowGap);
-    m_sampleBuffer.assign(kBufferWords, Ziduz2000::kSilence);
-    m_waveDisp = new WaveDisp(this, wxID_ANY, wxDefaultPosition, wxSize(size.x - kViewWidthMargin, kViewHeight));
-    m_waveDisp->setSampleData(m_sampleBuffer.data());
-    column->Add(row({m_waveDisp}));
-    column->AddSpacer(kRowGap);
-
-    // The pages built next start from the engine's initial settings.
+    // The pages built first start from the engine's initial settings.
     DADSRH_vInit();
     DCO_vInit();
     SYNENG_vInit();
-
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(size.x - kRowMargin, kNotebookHeight), 0);
     m_notebook->AddPage(createSynModelPanel(m_notebook), "SynModel");
     for (unsigned char i = 0; i < m_dcoSet.size(); ++i)
         m_notebook->AddPage(createDCOPanel(m_notebook, i), wxString::Format("DCO %d", i + 1));
+
+    // The dialog grows where the toolkit's fonts make a page wider or taller than the
+    // notebook; the view and the keyboard take the dialog's width. So the view, which
+    // keeps the width it is built with, comes after the pages.
+    const wxSize notebookSize = fitNotebook(size);
+    const int width = notebookSize.x + kRowMargin;
+    m_sampleBuffer.assign(kBufferWords, Ziduz2000::kSilence);
+    m_waveDisp = new WaveDisp(this, wxID_ANY, wxDefaultPosition, wxSize(width - kViewWidthMargin, kViewHeight));
+    m_waveDisp->setSampleData(m_sampleBuffer.data());
+    m_waveDisp->MoveBeforeInTabOrder(m_notebook);
+    m_playButton = new wxToggleButton(this, kPlayId, "Play", wxDefaultPosition, wxSize(kButtonWidth, -1), 0);
+    m_exportButton = new wxButton(this, kExportId, "Export", wxDefaultPosition, wxSize(kButtonWidth, -1), 0);
+    m_keyboard = new WaveKeyboard(this, wxID_ANY, wxDefaultPosition, wxSize(width - kRowMargin, kKeyboardHeight), this);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddSpacer(kRowGap);
+    column->Add(row({m_waveDisp}));
+    column->AddSpacer(kRowGap);
     wxBoxSizer* notebookRow = row({m_notebook});
     notebookRow->AddSpacer(kIndent);
     column->Add(notebookRow);
     column->AddSpacer(kRowGap);
-
-    m_playButton = new wxToggleButton(this, kPlayId, "Play", wxDefaultPosition, wxSize(kButtonWidth, -1), 0);
-    m_exportButton = new wxButton(this, kExportId, "Export", wxDefaultPosition, wxSize(kButtonWidth, -1), 0);
     column->Add(row({m_playButton, m_exportButton}, kRowGap));
     column->AddSpacer(kRowGap);
-
-    m_keyboard = new WaveKeyboard(this, wxID_ANY, wxDefaultPosition, wxSize(size.x - kRowMargin, kKeyboardHeight), this);
     column->Add(row({m_keyboard}));
     SetSizer(column);
+    SetSize(wxSize(width, size.y + notebookSize.y - kNotebookHeight));
+}
+
+wxSize WaveGen::fitNotebook(const wxSize& dialogSize)
+{
+    wxSize pages(0, 0);
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        pages.IncTo(m_notebook->GetPage(i)->GetBestSize());
+    wxSize fitted(dialogSize.x - kRowMargin, kNotebookHeight);
+    fitted.IncTo(m_notebook->CalcSizeFromPage(pages));
+    m_notebook->SetMinSize(fitted);
+    m_notebook->SetSize(fitted);
+    return fitted;
 }
 
 wxPanel* WaveGen::createSynModelPanel(wxWindow* parent)
@@ -126,25 +144,19 @@ wxPanel* WaveGen::createDCOPanel(wxWindow* parent, unsigned char index)
 
 // ---- Settings block ---------------------------------------------------------------------
 
-WaveGenSettings::Block WaveGen::settingsBlock() const
+WaveGenSettings::Settings WaveGen::currentSettings() const
 {
-    using namespace WaveGenSettings;
-    Block block = m_engineSettings;
-    block[kNote] = m_note_u8;
-    writeU32(block, kSampleWords, m_sampleWords);
-    writeU32(block, kLengthMode, m_lengthMode);
-    writeU32(block, kSampleRate, m_sampleRate);
-    return block;
+    WaveGenSettings::Settings settings = EngineSettings::capture();
+    settings.note = m_note_u8;
+    settings.sampleWords = m_sampleWords;
+    settings.lengthMode = m_lengthMode;
+    settings.sampleRate = m_sampleRate;
+    return settings;
 }
 
-void WaveGen::applyDialogFields(const WaveGenSettings::Block& block)
+WaveGenSettings::Block WaveGen::settingsBlock() const
 {
-    using namespace WaveGenSettings;
-    m_engineSettings = block;
-    m_note_u8 = block[kNote];
-    m_sampleWords = readU32(block, kSampleWords);
-    m_lengthMode = readU32(block, kLengthMode);
-    m_sampleRate = readU32(block, kSampleRate);
+    return WaveGenSettings::encode(currentSettings());
 }
 
 void WaveGen::loadConfig(FILE* file)
@@ -153,11 +165,13 @@ void WaveGen::loadConfig(FILE* file)
         return;
     WaveGenSettings::Block read{};
     const std::size_t got = std::fread(read.data(), 1, read.size(), file);
-    // A file that ends inside a field leaves that field whole at its old value.
-    const std::size_t whole = WaveGenSettings::wholeFieldLength(got);
-    WaveGenSettings::Block block = settingsBlock();
-    std::copy(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(whole), block.begin());
-    applyDialogFields(block);
+    // What the file does not hold whole keeps its value.
+    const WaveGenSettings::Settings settings = WaveGenSettings::readOver(currentSettings(), read.data(), got);
+    EngineSettings::apply(settings);
+    m_note_u8 = settings.note;
+    m_sampleWords = settings.sampleWords;
+    m_lengthMode = settings.lengthMode;
+    m_sampleRate = settings.sampleRate;
 
     m_synModel->setLengthMode(m_lengthMode);
     m_synModel->setSampleRate(m_sampleRate);

@@ -1,6 +1,6 @@
 #pragma once
 #include "wavegen/waverenderer.h"
-#include "wavegen/wavegensettings.h"
+#include "core/files/wavegensettings.h"
 
 #include <array>
 #include <cstdint>
@@ -75,7 +75,7 @@ public:
     void OnExport(wxCommandEvent& event);
     void OnPlay(wxCommandEvent& event);
 
-    // The settings block as saveConfig writes it.
+    // The settings block as saveConfig writes it: the engine's settings and the dialog's.
     WaveGenSettings::Block settingsBlock() const;
 
     // Parts and state, for the pages and for tests.
@@ -97,9 +97,12 @@ public:
 
 private:
     void buildLayout(const wxSize& size);
+    // The notebook at its given size, or larger where a page needs more; its size.
+    wxSize fitNotebook(const wxSize& dialogSize);
     wxPanel* createSynModelPanel(wxWindow* parent);
     wxPanel* createDCOPanel(wxWindow* parent, unsigned char index);
-    void applyDialogFields(const WaveGenSettings::Block& block);
+    // The engine's settings with the dialog's note, length, length mode and rate.
+    WaveGenSettings::Settings currentSettings() const;
     unsigned int rateInHz() const;
     // The engine's output rate follows the dialog's rate index.
     void applyEngineRate();
@@ -124,6 +127,4 @@ private:
 
     WaveRenderer m_renderer;
     unsigned long m_renderCount = 0;
-    // The engine's settings as the file held them; carried to the next save unchanged.
-    WaveGenSettings::Block m_engineSettings;
 };

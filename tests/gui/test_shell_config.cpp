@@ -1,6 +1,8 @@
 // The settings file as the started program sees it: what each byte does at start, what a
 // missing, short or damaged file leaves, and what quitting writes back.
 #include "test_shell_fixture.h"
+#include "support/controlevents.h"
+#include "support/keypress.h"
 
 #include "app/mainmenu.h"
 #include "core/files/atomicfile.h"
@@ -9,8 +11,16 @@
 #include "core/image/ziduz2000.h"
 #include "preset/midikeyboarddlg.h"
 #include "sound/soundparam.h"
+#include "core/files/wavegensettings.h"
+#include "wavegen/dco.h"
+#include "wavegen/dcoset.h"
+#include "wavegen/freqlookup.h"
+#include "wavegen/synmodel.h"
+#include "wavegen/synthengine.h"
 #include "wavegen/wavegen.h"
-#include "wavegen/wavegensettings.h"
+#include "wavegen/wavekeyboard.h"
+
+#include <chrono>
 
 namespace {
 
@@ -21,20 +31,59 @@ constexpr std::size_t kExtendedMemory = 2927;
 constexpr std::size_t kIntelligentLoopPoints = 2928;
 constexpr std::size_t kRxHandshake = 2929;
 
-// A complete file: font size, MIDI block, audio device 1, window shown, a wave
-// generator block whose every byte differs from the initial one (the dialog's fields:
-// note 60, 5000 words, fixed length, 31250 Hz, which a render keeps), and the four
-// switches.
+constexpr uint8_t kPreparedNote = 60;
+constexpr int8_t kPreparedTranspose[4] = {-2, 0, 5, 12};
+
+// A wave generator block unlike the initial one in every piece, that a load and the
+// render after it leave as they are: padding 0, every value in range, pulse widths the
+// pulse-width rule keeps, and oscillator frequencies as the key-on of the stored note
+// sets them (transposed, fine tune 0).
+WaveGenSettings::Block preparedWaveGenBlock()
+{
+    WaveGenSettings::Settings s = WaveGenSettings::defaultSettings();
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto& oscillator = s.oscillators[i];
+        oscillator.waveform_e = uint32_t(i + 1);
+        oscillator.freq_mHz_u32 = FREQ_u32GetFreq(uint8_t(kPreparedNote + kPreparedTranspose[i]));
+        oscillator.pwm_u16 = uint16_t(20000 + i);
+        oscillator.level_u8 = uint8_t(100 + i);
+        oscillator.sub_level_u8 = uint8_t(10 * i);
+        oscillator.reserved_au32[9] = 0xDEADBEEF;
+        s.tuning[i].transpose_i8 = kPreparedTranspose[i];
+        s.tuning[i].reserved_au32[0] = 7;
+        for (auto* lfo : {&s.pwmLfos[i], &s.freqLfos[i], &s.volumeLfos[i]}) {
+            lfo->waveform_e = 3;
+            lfo->freq_mHz_u32 = uint32_t(2500 + i);
+            lfo->pwm_u16 = 12000;
+        }
+        s.volumeLfos[i].level_u8 = uint8_t(40 + i);
+        s.outputEnvelopes[i].attack_u64 = 10 + i;
+        s.outputEnvelopes[i].decay_u64 = 20 + i;
+        s.outputEnvelopes[i].sustain_u16 = uint16_t(20000 + i);
+        s.outputEnvelopes[i].amount_u8 = uint8_t(90 + i);
+        s.pwmEnvelopes[i].decay_u64 = 3;
+        s.freqEnvelopes[i].delay_u64 = 4;
+    }
+    s.filterEnvelope.attack_u64 = 5;
+    s.resonanceEnvelope.attack_u64 = 6;
+    s.vcaEnvelope.attack_u64 = 31;
+    s.resonanceLfo.freq_mHz_u32 = 700;
+    s.cutoffLfo.freq_mHz_u32 = 800;
+    s.synthesisModel = 5;
+    s.fmAlgorithm = 3;
+    s.note = kPreparedNote;
+    s.sampleWords = 5000;
+    s.lengthMode = 0;
+    s.sampleRate = 1;
+    return WaveGenSettings::encode(s);
+}
+
+// A complete file: font size, MIDI block, audio device 1, window shown, the prepared wave
+// generator block and the four switches.
 std::vector<unsigned char> completeFile(unsigned char fontSize, bool keyboardShown, std::array<unsigned char, 4> switches)
 {
     std::vector<unsigned char> bytes = {fontSize, 0, 0, 5, 1, 3, 12, 1, 0, 0, 0, static_cast<unsigned char>(keyboardShown ? 1 : 0)};
-    WaveGenSettings::Block block = WaveGenSettings::defaults();
-    for (std::size_t i = 0; i < WaveGenSettings::kNote; ++i)
-        block[i] ^= 0x5A;
-    block[WaveGenSettings::kNote] = 60;
-    WaveGenSettings::writeU32(block, WaveGenSettings::kSampleWords, 5000);
-    WaveGenSettings::writeU32(block, WaveGenSettings::kLengthMode, 0);
-    WaveGenSettings::writeU32(block, WaveGenSettings::kSampleRate, 1);
+    const WaveGenSettings::Block block = preparedWaveGenBlock();
     bytes.insert(bytes.end(), block.begin(), block.end());
     bytes.insert(bytes.end(), switches.begin(), switches.end());
     return bytes;
@@ -233,7 +282,8 @@ void PrintTo(const ShortBlockCase& c, std::ostream* out)
 class ShortWaveGeneratorBlock : public ShellConfigTest, public ::testing::WithParamInterface<ShortBlockCase> {};
 
 // Everything before the cut comes from the file; a field the cut falls into keeps its
-// initial value whole, as does everything after it.
+// initial value whole, as does everything after it. The render after the load then sets
+// the oscillators' frequencies for the note and tuning it ended up with.
 TEST_P(ShortWaveGeneratorBlock, KeepsTheInitialValueOfEveryFieldItDoesNotHoldWhole)
 {
     const ShortBlockCase& c = GetParam();
@@ -241,11 +291,17 @@ TEST_P(ShortWaveGeneratorBlock, KeepsTheInitialValueOfEveryFieldItDoesNotHoldWho
     file.resize(kWaveGenBlock + c.blockBytes);
     writeConfig(file);
     start();
-    const WaveGenSettings::Block& block = panel()->getWaveGen()->settingsBlock();
-    WaveGenSettings::Block defaults = WaveGenSettings::defaults();
-    const auto taken = static_cast<std::ptrdiff_t>(c.taken);
-    EXPECT_TRUE(std::equal(block.begin(), block.begin() + taken, file.begin() + kWaveGenBlock));
-    EXPECT_TRUE(std::equal(block.begin() + taken, block.end(), defaults.begin() + taken));
+    WaveGenSettings::Block fileBlock{};
+    std::copy(file.begin() + kWaveGenBlock, file.end(), fileBlock.begin());
+    WaveGenSettings::Settings expected = WaveGenSettings::defaultSettings();
+    WaveGenSettings::Block taken = WaveGenSettings::encode(expected);
+    std::copy(fileBlock.begin(), fileBlock.begin() + static_cast<std::ptrdiff_t>(c.taken), taken.begin());
+    expected = WaveGenSettings::decode(taken);
+    for (int i = 0; i < 4; ++i)
+        expected.oscillators[i].freq_mHz_u32 = SYNENG_u32GetTunedFreq(i, expected.note);
+    const WaveGenSettings::Settings loaded = WaveGenSettings::decode(panel()->getWaveGen()->settingsBlock());
+    EXPECT_TRUE(loaded == expected);
+    EXPECT_EQ(WaveGenSettings::wholeFieldLength(c.blockBytes), c.taken);
 }
 
 namespace wgs = WaveGenSettings;
@@ -299,6 +355,94 @@ TEST_F(ShellConfigTest, WaveGenTitleNamesTheSoundOneBased)
     EXPECT_EQ(waveGen->GetTitle(), "Wave Generator (Sound 16)");
     EXPECT_EQ(waveGen->getSound(), 15);
     EXPECT_FALSE(waveGen->IsShown());
+}
+
+// ---- The wave generator's settings across a restart ----------------------------------
+
+using guitest::chooseRadio;
+using guitest::moveSlider;
+
+TEST_F(ShellConfigTest, WaveGeneratorChoicesComeBackAfterARestartButFmFeedback)
+{
+    start();
+    WaveGen* gen = panel()->getWaveGen();
+    SynModel* model = gen->getSynModel();
+    chooseRadio(model->m_modelRadio, 5);
+    moveSlider(model->m_fmAlgorithmSlider, 5);
+    moveSlider(model->m_fmFeedbackSlider, 0);
+    chooseRadio(model->m_sampleRateRadio, 0);
+    chooseRadio(gen->getDCOSet(2)->m_waveRadio, 3);
+    gen->setNote(60); // as a key press does
+    closeByCloseBox();
+
+    const std::vector<unsigned char> saved = readConfig();
+    ASSERT_EQ(saved.size(), 2930u);
+    WaveGenSettings::Block block{};
+    std::copy(saved.begin() + kWaveGenBlock, saved.begin() + kOnline, block.begin());
+    const WaveGenSettings::Settings written = WaveGenSettings::decode(block);
+    EXPECT_EQ(written.synthesisModel, 5u);
+    EXPECT_EQ(written.fmAlgorithm, 5);
+    EXPECT_EQ(written.sampleRate, 0u);
+    EXPECT_EQ(written.oscillators[2].waveform_e, 3u);
+    EXPECT_EQ(saved[kOnline], 0) << "the Online byte right after the block";
+
+    start();
+    gen = panel()->getWaveGen();
+    model = gen->getSynModel();
+    EXPECT_EQ(model->m_modelRadio->GetSelection(), 5);
+    EXPECT_EQ(model->m_fmAlgorithmSlider->GetValue(), 5);
+    EXPECT_EQ(model->m_sampleRateRadio->GetSelection(), 0);
+    EXPECT_EQ(gen->getDCOSet(2)->m_waveRadio->GetSelection(), 3);
+    EXPECT_EQ(model->m_fmFeedbackSlider->GetValue(), 127) << "not stored";
+    EXPECT_EQ(DCO_fm_feedback_u8, 127);
+    EXPECT_EQ(DCO_synmode_e, DCO_FM);
+    EXPECT_EQ(DCO_fm_algorithm_u8, 5);
+    EXPECT_EQ(wavegen_sample_rate, 15625);
+    // At 15625 Hz the keyboard marks 18 keys below the note and 24 above.
+    EXPECT_EQ(gen->getCurrentNote(), 60);
+    EXPECT_EQ(guitest::keyColour(gen->getKeyboard(), 60), WaveKeyboard::noteColour());
+    EXPECT_EQ(guitest::keyColour(gen->getKeyboard(), 42, true), WaveKeyboard::blackBandColour());
+    EXPECT_EQ(guitest::keyColour(gen->getKeyboard(), 41), *wxWHITE);
+    EXPECT_EQ(guitest::keyColour(gen->getKeyboard(), 84), WaveKeyboard::bandColour());
+    EXPECT_EQ(guitest::keyColour(gen->getKeyboard(), 86), *wxWHITE);
+}
+
+// Values no control produces: the program starts, shows what it can and renders within
+// the sample buffer.
+TEST_F(ShellConfigTest, AHostileWaveGeneratorBlockStartsCleanly)
+{
+    std::vector<unsigned char> file = completeFile(8, false, {0, 0, 1, 0});
+    WaveGenSettings::Settings hostile = WaveGenSettings::decode(preparedWaveGenBlock());
+    hostile.sampleRate = 7;
+    hostile.lengthMode = 9;
+    hostile.sampleWords = 0xFFFFFFFF;
+    hostile.oscillators[0].waveform_e = 9;
+    hostile.volumeLfos[1].waveform_e = 9;
+    hostile.synthesisModel = 6;
+    for (auto& oscillator : hostile.oscillators)
+        oscillator.ratio_i8 = 127;
+    const WaveGenSettings::Block block = WaveGenSettings::encode(hostile);
+    std::copy(block.begin(), block.end(), file.begin() + kWaveGenBlock);
+    writeConfig(file);
+
+    const auto began = std::chrono::steady_clock::now();
+    start();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+    WaveGen* gen = panel()->getWaveGen();
+    SynModel* model = gen->getSynModel();
+    EXPECT_EQ(model->m_lengthModeCombo->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(model->m_sampleLengthSlider->IsEnabled());
+    EXPECT_EQ(model->m_sampleRateRadio->GetSelection(), 2) << "left as it was";
+    EXPECT_EQ(model->m_modelRadio->GetSelection(), 4) << "left as it was";
+    EXPECT_EQ(gen->getDCOSet(0)->m_waveRadio->GetSelection(), 0) << "left as it was";
+    EXPECT_EQ(gen->getSampleWords(), 262144u);
+    EXPECT_EQ(wavegen_sample_rate, 41667);
+    EXPECT_EQ(DCO_dco_set_as[0].waveform_e, 9u) << "the engine keeps what it read";
+    closeByCloseBox();
+    WaveGenSettings::Block saved{};
+    const std::vector<unsigned char> again = readConfig();
+    std::copy(again.begin() + kWaveGenBlock, again.begin() + kOnline, saved.begin());
+    EXPECT_EQ(WaveGenSettings::decode(saved).sampleWords, 262144u) << "stored as held";
 }
 
 } // namespace

@@ -12,14 +12,16 @@
 #include "samples/samples.h"
 #include "sound/soundlooppanel.h"
 #include "sound/soundparam.h"
+#include "wavegen/freqlookup.h"
 #include "wavegen/wavegen.h"
-#include "wavegen/wavegensettings.h"
+#include "core/files/wavegensettings.h"
 #include "wavegen/wavekeyboard.h"
 
 #include <algorithm>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
 #include <wx/tglbtn.h>
 
 namespace {
@@ -93,21 +95,9 @@ protected:
         return std::vector<uint16_t>(gen->getSampleData(), gen->getSampleData() + gen->getSampleWords());
     }
 
-    // What the keyboard draws at the middle of a key's lower (white key) or upper half.
     wxColour keyColour(unsigned char note, bool upper = false)
     {
-        WaveKeyboard* keyboard = gen->getKeyboard();
-        wxBitmap bitmap(keyboard->GetSize());
-        {
-            wxMemoryDC dc(bitmap);
-            keyboard->paint(dc);
-        }
-        const KeyboardGeometry::KeyRects rects = KeyboardGeometry(keyboard->GetSize()).keyRects(note);
-        const wxRect half = upper ? rects.upper : rects.lower;
-        const wxImage picture = bitmap.ConvertToImage();
-        const int x = half.x + half.width / 2;
-        const int y = half.y + half.height / 2;
-        return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+        return guitest::keyColour(gen->getKeyboard(), note, upper);
     }
 
     // Whether the sound page's loop editor view draws a waveform: a light grey line
@@ -298,7 +288,9 @@ TEST_F(WaveGenTest, TheCloseBoxWhilePlayingStopsAndWritesNothing)
     EXPECT_STREQ(image->getSampleName(3), "");
 }
 
-TEST_F(WaveGenTest, TheNoteComesBackAfterARestartAndTheEngineBytesStayAsTheyWere)
+// Only the note changed: the block holds it, and the oscillators' frequencies that its
+// key-on set; everything else is as a fresh program writes it.
+TEST_F(WaveGenTest, TheNoteComesBackAfterARestart)
 {
     startProgram();
     pressKey(65);
@@ -306,10 +298,14 @@ TEST_F(WaveGenTest, TheNoteComesBackAfterARestartAndTheEngineBytesStayAsTheyWere
     closeByCloseBox();
     const std::vector<unsigned char> saved = readConfig();
     ASSERT_EQ(saved.size(), 2930u);
-    const WaveGenSettings::Block defaults = WaveGenSettings::defaults();
     constexpr std::size_t kBlock = 12;
-    EXPECT_TRUE(std::equal(defaults.begin(), defaults.begin() + WaveGenSettings::kNote, saved.begin() + kBlock));
-    EXPECT_EQ(saved[kBlock + WaveGenSettings::kNote], 65);
+    WaveGenSettings::Block block{};
+    std::copy(saved.begin() + kBlock, saved.begin() + kBlock + WaveGenSettings::kBlockSize, block.begin());
+    WaveGenSettings::Settings expected = WaveGenSettings::defaultSettings();
+    expected.note = 65;
+    for (auto& oscillator : expected.oscillators)
+        oscillator.freq_mHz_u32 = FREQ_u32GetFreq(65);
+    EXPECT_TRUE(WaveGenSettings::decode(block) == expected);
 
     startProgram();
     EXPECT_EQ(gen->getCurrentNote(), 65);
@@ -323,6 +319,10 @@ TEST_F(WaveGenTest, Screenshot)
     pressKey(48);
     guitest::pump(200);
     EXPECT_TRUE(std::filesystem::exists(guitest::screenshot(gen, "wavegen_dialog")));
+    gen->getNotebook()->SetSelection(1);
+    guitest::pump(200);
+    EXPECT_TRUE(std::filesystem::exists(guitest::screenshot(gen, "wavegen_dco1")));
+    gen->getNotebook()->SetSelection(0);
     gen->Hide();
 }
 

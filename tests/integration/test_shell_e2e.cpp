@@ -17,7 +17,7 @@
 #include "support/scopedenv.h"
 #include "support/siminstrument.h"
 #include "support/tempdir.h"
-#include "wavegen/wavegensettings.h"
+#include "core/files/wavegensettings.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,9 +1,14 @@
 #pragma once
-// A left press and release in the middle of a key's lower half on an on-screen keyboard,
-// as the mouse would send them. The keyboard holds the mouse while pressed, so its window
-// must be on the screen.
+// Pressing and looking at an on-screen keyboard as a user would.
+
+// A left press and release in the middle of a key's lower half, as the mouse would send
+// them. The keyboard holds the mouse while pressed, so its window must be on the screen.
 #include "controls/keyboard.h"
 #include "controls/keyboardgeometry.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 namespace guitest {
 
@@ -18,6 +23,22 @@ inline void pressKey(Keyboard* keyboard, unsigned char note)
         event.SetLeftDown(type == wxEVT_LEFT_DOWN);
         keyboard->GetEventHandler()->ProcessEvent(event);
     }
+}
+
+// What the keyboard draws at the middle of a key's lower (white key) or upper half.
+inline wxColour keyColour(Keyboard* keyboard, unsigned char note, bool upper = false)
+{
+    wxBitmap bitmap(keyboard->GetSize());
+    {
+        wxMemoryDC dc(bitmap);
+        keyboard->paint(dc);
+    }
+    const KeyboardGeometry::KeyRects rects = KeyboardGeometry(keyboard->GetSize()).keyRects(note);
+    const wxRect half = upper ? rects.upper : rects.lower;
+    const wxImage picture = bitmap.ConvertToImage();
+    const int x = half.x + half.width / 2;
+    const int y = half.y + half.height / 2;
+    return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
 }
 
 } // namespace guitest

@@ -6,7 +6,7 @@
 #include "app/panelfit.h"
 #include "core/files/atomicfile.h"
 #include "support/tempdir.h"
-#include "wavegen/wavegensettings.h"
+#include "core/files/wavegensettings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -346,6 +346,9 @@ TEST(WaveGenLayout, ACutRoundsDownToTheStartOfTheFieldItFallsInto)
         {kLevel + 1, kLevel + 1},                                // the padding byte after the level
         {kVcaEnvelope + kRelease + 7, kVcaEnvelope + kRelease}, // 64-bit
         {kFmAlgorithm + 1, kOutputEnvelopes},
+        {1000, 1000},                                            // a PWM envelope's start
+        {2067, kOutputEnvelopes + kRelease},                     // oscillator 1's release
+        {2904, kSampleWords},
         {kSampleWords + 1, kSampleWords},
         {kSampleWords + 3, kSampleWords},
         {kLengthMode, kLengthMode},

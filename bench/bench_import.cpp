@@ -5,6 +5,7 @@
 //
 //   bench_import [FOLDER]   (the WAV files go to a temporary folder inside FOLDER,
 //                            default $TMPDIR or /tmp, and are removed at the end)
+#include "benchtiming.h"
 #include "core/base/logger.h"
 #include "core/import/sampleimport.h"
 #include "core/import/sampleimportconvert.h"
@@ -29,18 +30,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr uint32_t kFileRate = 44100;
 constexpr unsigned kTargetRates[] = {15625, 31250, 41667};
-
-double medianMs(const std::function<void()>& operation)
-{
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        operation();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void putLE(std::ofstream& out, uint32_t value, int bytes)
 {
@@ -90,7 +79,7 @@ bool writeLongWav(const std::string& path, uint32_t seconds)
 // floats, its best sinc converter, nothing else.
 double librarySrcSimpleMs(const std::vector<uint16_t>& words, unsigned target)
 {
-    return medianMs([&] {
+    return medianMs(kRuns, [&] {
         std::vector<short> in(words.begin(), words.end());
         std::vector<float> input(in.size());
         std::vector<float> output(SampleImport::kMaxSourceWords);
@@ -112,7 +101,7 @@ void benchFile(const std::string& label, const std::string& path, Logger& logger
     std::printf("\n%s (%.1f MB)\n", label.c_str(), double(std::filesystem::file_size(path)) / 1e6);
 
     Wave reader(&logger);
-    const double readMs = medianMs([&] { reader.load(path.c_str(), Wave::CHANNEL_BOTH); });
+    const double readMs = medianMs(kRuns, [&] { reader.load(path.c_str(), Wave::CHANNEL_BOTH); });
     const uint32_t kept = std::min(reader.getSampleWords(), SampleImport::kMaxSourceWords);
     const std::vector<uint16_t> words(reader.getSampleData(), reader.getSampleData() + kept);
     std::printf("  read (both channels merged): %8.1f ms, %u frames kept, %u words taken\n", readMs,
@@ -123,19 +112,19 @@ void benchFile(const std::string& label, const std::string& path, Logger& logger
     for (unsigned target : kTargetRates) {
         std::vector<uint16_t> out(SampleImport::kMaxSourceWords);
         SampleRateConversion::Result result;
-        const double convertMs = medianMs([&] {
+        const double convertMs = medianMs(kRuns, [&] {
             result = SampleRateConversion::convert(words.data(), kept, kFileRate, target, out.data(),
                                                    SampleImport::kMaxSourceWords);
         });
         const uint32_t count = std::min(result.words, SampleImport::kMaxConvertedWords);
         std::vector<uint16_t> normalised;
-        const double normaliseMs = medianMs([&] {
+        const double normaliseMs = medianMs(kRuns, [&] {
             normalised.assign(out.begin(), out.begin() + count);
             SampleWords::normalizeWords(normalised.data(), count);
         });
         SampleImport import(&logger);
         import.setTargetRate(target);
-        const double importMs = medianMs([&] { import.loadWave(path, Wave::CHANNEL_BOTH); });
+        const double importMs = medianMs(kRuns, [&] { import.loadWave(path, Wave::CHANNEL_BOTH); });
         const double libraryMs = librarySrcSimpleMs(words, target);
         const double ours = kept / convertMs / 1e3;
         const double library = kept / libraryMs / 1e3;

@@ -57,9 +57,9 @@ void CfgDlg::fillFromSettings()
         m_inDevice->Append(wxString::FromUTF8(m_midi->getInputPortName(key)));
     for (const auto& [key, port] : m_midi->getOutputDeviceList())
         m_outDevice->Append(wxString::FromUTF8(m_midi->getOutputPortName(key)));
-    // A divider outside the slider's range (a damaged file) shows at the nearest end; the
-    // stored value stays until the slider is moved.
-    m_divider->SetValue(std::clamp(int(m_midi->getBurstSpeed()), kMinDivider, kMaxDivider));
+    // A divider outside the slider's range (a damaged file) shows as the setting it is
+    // nearest to; the stored value stays until the slider is moved.
+    m_divider->SetValue(shownDivider(m_midi->getBurstSpeed()));
     m_useBurst->SetValue(!m_midi->useMIDI());
     for (int com = 1; com <= kComPorts; ++com)
         m_comPort->Append(wxString::Format("COM%d", com));
@@ -88,11 +88,16 @@ void CfgDlg::showFontEntry(int entry)
     m_fontSize->ChangeValue(m_fontSize->GetString(static_cast<unsigned>(entry)));
 }
 
-wxString CfgDlg::speedText(unsigned char divider)
+int CfgDlg::shownDivider(unsigned char stored)
 {
-    if (divider == 0)
-        return wxEmptyString;
-    int baud = kMasterClockBaud / divider;
+    if (stored == 0)
+        return kMaxDivider; // no speed follows from 0: shown as plain MIDI's rate
+    return std::clamp(int(stored), kMinDivider, kMaxDivider);
+}
+
+wxString CfgDlg::speedText(unsigned char stored)
+{
+    int baud = kMasterClockBaud / shownDivider(stored);
     int percent = static_cast<int>(static_cast<float>(baud) / kMidiBaud * 100);
     return wxString::Format("%d baud (%d%%)", baud, percent);
 }

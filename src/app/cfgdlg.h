@@ -33,8 +33,12 @@ public:
 
     // Entry of the font size list that shows `size`.
     static int fontSizeEntry(unsigned char size);
-    // "31250 baud (100%)" for divider 16; empty for 0, which no speed follows from.
-    static wxString speedText(unsigned char divider);
+    // The slider's setting for a stored divider: the divider itself within 4..16, 16 for
+    // 0 and the nearest end for any other value a damaged file holds.
+    static int shownDivider(unsigned char stored);
+    // "31250 baud (100%)" for divider 16; a stored divider outside 4..16 gives the speed of
+    // the setting shown for it.
+    static wxString speedText(unsigned char stored);
 
     wxComboBox* getFontSizeBox() const { return m_fontSize; }
     wxComboBox* getAudioDeviceBox() const { return m_audioDevice; }

@@ -15,9 +15,11 @@
 #include <wx/menu.h>
 
 namespace {
-// Point sizes a damaged file could hold that would leave no usable window.
+// Point sizes a damaged file could hold that would leave no usable window: below 4 the
+// texts cannot be read, above 12 (which the dialog never offers) the fixed-size window
+// cannot show its pages.
 constexpr unsigned char kSmallestFontSize = 4;
-constexpr unsigned char kLargestFontSize = 72;
+constexpr unsigned char kLargestFontSize = 12;
 } // namespace
 
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,

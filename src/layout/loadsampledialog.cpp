@@ -4,7 +4,7 @@
 #include "core/import/sampleimport.h"
 
 #include <wx/button.h>
-#include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -91,7 +91,7 @@ wxPanel* LoadSampleDialog::createSettingsPanel()
     m_channelBox = new wxRadioBox(panel, wxID_ANY, "Channel", wxDefaultPosition, wxDefaultSize, 3, channels, 1,
                                   wxRA_SPECIFY_COLS);
     m_channelBox->SetSelection(2);
-    m_soundCombo = new wxComboBox(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(120, -1));
+    m_soundCombo = new wxOwnerDrawnComboBox(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(120, -1));
     m_rootKeyText = new wxTextCtrl(panel, wxID_ANY);
     auto* soundGrid = new wxFlexGridSizer(2);
     soundGrid->AddGrowableCol(0);

@@ -4,7 +4,7 @@
 
 class WaveDisp;
 class wxButton;
-class wxComboBox;
+class wxOwnerDrawnComboBox;
 class wxPanel;
 class wxRadioBox;
 class wxTextCtrl;
@@ -29,7 +29,9 @@ public:
     wxSpinCtrl* m_startPointSpin;
     wxSpinCtrl* m_endPointSpin;
     wxRadioBox* m_channelBox;
-    wxComboBox* m_soundCombo;
+    // Editable, with a popup that draws only the rows in view: a SoundFont may list tens
+    // of thousands of samples, which GTK's own combo box takes minutes to fill.
+    wxOwnerDrawnComboBox* m_soundCombo;
     wxTextCtrl* m_rootKeyText;
     wxButton* m_loadButton;
     wxButton* m_playButton;

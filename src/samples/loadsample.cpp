@@ -9,7 +9,7 @@
 #include "samples/sampledialogs.h"
 #include "samples/wavpaths.h"
 
-#include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -142,9 +142,12 @@ bool LoadSampleDlg::loadSoundFont(const wxString& path)
     applyTargetRate();
     if (!m_import.loadSoundFont(toFileSystemPath(path)))
         return false;
-    m_soundCombo->Clear();
-    for (const std::string& name : m_import.soundFontNames())
-        m_soundCombo->Append(fromFileBytes(name));
+    const std::vector<std::string> names = m_import.soundFontNames();
+    wxArrayString entries;
+    entries.reserve(names.size());
+    for (const std::string& name : names)
+        entries.push_back(fromFileBytes(name));
+    m_soundCombo->Set(entries); // in one call: the popup lists the entries without drawing them all
     m_soundCombo->SetSelection(0);
     showRootKey();
     showConvertedSample();

@@ -194,7 +194,20 @@ void Samples::saveAll()
     }
     if (!existing.empty() && !confirmReplacing(*m_dialogs, this, existing, "Save all wave files"))
         return;
-    // A slot that cannot be written is skipped (the image logs why); the others go on.
-    for (unsigned char slot : slots)
-        m_image->saveWave(slot, WavPaths::numberedFile(base, slot).c_str());
+    // A slot that cannot be written is skipped and the others go on; the files written
+    // stay. One box then says how many failed and why the first did (a full disk fails
+    // them all alike).
+    std::size_t failed = 0;
+    wxString firstReason;
+    for (unsigned char slot : slots) {
+        const std::string path = WavPaths::numberedFile(base, slot);
+        std::string error;
+        if (m_image->saveWave(slot, path.c_str(), &error))
+            continue;
+        if (failed++ == 0)
+            firstReason = displayName(std::filesystem::path(path).filename().string()) + ": " + wxString::FromUTF8(error);
+    }
+    if (failed > 0)
+        m_dialogs->showError(this, wxString::Format("Could not save %zu of %zu wave files\n", failed, slots.size()) +
+                                       firstReason);
 }

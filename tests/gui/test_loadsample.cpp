@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <wx/button.h>
-#include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
@@ -153,15 +153,7 @@ protected:
         const SampleImport& import = dialog->getImport();
         return {import.getWords(), import.getWords() + import.getConvertedWords()};
     }
-    // The messages of the error boxes shown so far.
-    std::vector<std::string> errors() const
-    {
-        std::vector<std::string> messages;
-        for (const auto& question : dialogs.asked)
-            if (question.kind == "error")
-                messages.push_back(question.message);
-        return messages;
-    }
+    std::vector<std::string> errors() const { return dialogs.errors(); }
 
     SampleTestFolder folder{"loadsample"};
     Logger logger;
@@ -298,6 +290,28 @@ TEST_F(LoadSampleTest, ASoundFontListsItsSamplesWithRootKeys)
     EXPECT_EQ(errors().size(), 1u);
 }
 
+// Tens of thousands of headers fill the list in one go; any entry can be chosen, and the
+// popup draws only what is in view (its speed is the benchmark's).
+TEST_F(LoadSampleTest, ASoundFontWithManyHeadersListsThemAll)
+{
+    choose(dialog->m_sampleRateBox, 1);
+    dialog->loadFile(wxString::FromUTF8(folder.write("bank.sf2", sf2WithManyHeaders(10000))));
+    ASSERT_EQ(dialog->m_soundCombo->GetCount(), 10000u);
+    EXPECT_EQ(dialog->m_soundCombo->GetValue(), "Sample 1");
+    EXPECT_EQ(dialog->m_soundCombo->GetString(9999), "Sample 10000");
+    selectSound(9999);
+    EXPECT_EQ(dialog->getImport().getSampleName(), "Sample 10000");
+    EXPECT_EQ(dialog->m_soundCombo->GetValue(), "Sample 10000");
+
+    dialog->Show();
+    dialog->m_soundCombo->Popup();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return dialog->m_soundCombo->IsPopupShown(); }));
+    guitest::pump(100);
+    guitest::screenshot(dialog->m_soundCombo->GetPopupControl()->GetControl(), "loadsample_sound_list");
+    dialog->m_soundCombo->Dismiss();
+    dialog->Hide();
+}
+
 TEST_F(LoadSampleTest, AFileThatYieldsNoSampleIsReportedOnceAndChangesNothing)
 {
     const Bytes good = monoWavOfWords(toneWords(100, 800, 40.0), 31250);
@@ -311,6 +325,8 @@ TEST_F(LoadSampleTest, AFileThatYieldsNoSampleIsReportedOnceAndChangesNothing)
         {"cut.wav", Bytes(good.begin(), good.begin() + kHeaderBytes),
          "Could not load sample file\ncut.wav ends inside its data: 0 of 100 frames read"},
         {"nosamples.sf2", sf2File({}, {}), "Could not load sample file\nnosamples.sf2 lists no sample"},
+        {"zerohz.wav", monoWavOfWords(toneWords(100, 800, 40.0), 0),
+         "Could not load sample file\nzerohz.wav declares a sample rate of 0 Hz, which cannot be converted"},
     };
     // Nothing loaded yet, then a good WAV file, then a good SoundFont: after the bad files,
     // Import still writes what was loaded before (or nothing) into a slot of its own.

@@ -275,6 +275,37 @@ TEST_F(SamplesPageTest, SaveAllAsksOnceBeforeReplacingFiles)
     EXPECT_TRUE(std::filesystem::is_empty(folder / "empty")) << "no used slot, no file";
 }
 
+// Files that cannot be written (a full disk, a folder where a file should go) are counted
+// in one box with the first reason; the files that were written stay.
+TEST_F(SamplesPageTest, SaveAllReportsTheFilesItCouldNotWriteOnce)
+{
+    for (unsigned char slot : {0, 1, 2, 3})
+        fill(slot, 300);
+    const std::filesystem::path kit = folder / "kit";
+    std::filesystem::create_directories(folder / "kit_02.wav"); // a folder under a file's name
+
+    dialogs.paths.push_back(kit.string());
+    dialogs.answers.push_back(true); // replace what is there
+    samples->saveAll();
+    ASSERT_EQ(dialogs.errors().size(), 1u);
+    EXPECT_EQ(dialogs.errors()[0], "Could not save 1 of 4 wave files\nkit_02.wav: cannot be opened for writing: not a regular file");
+    for (const char* name : {"kit_01.wav", "kit_03.wav", "kit_04.wav"})
+        EXPECT_GT(std::filesystem::file_size(folder / name), 44u) << name;
+
+    // A full disk: every file fails alike, and nothing is left half written.
+    std::filesystem::remove_all(folder / "full");
+    std::filesystem::create_directories(folder / "full");
+    dialogs.asked.clear();
+    dialogs.paths.push_back((folder / "full" / "kit").string());
+    AtomicFileWriter::failAfterBytes(100);
+    samples->saveAll();
+    AtomicFileWriter::failAfterBytes(-1);
+    ASSERT_EQ(dialogs.errors().size(), 1u);
+    EXPECT_EQ(dialogs.errors()[0],
+              "Could not save 4 of 4 wave files\nkit_01.wav: write failed: no space left on device (injected)");
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "full"));
+}
+
 TEST_F(SamplesPageTest, ExportNamesTheFileByItsOwnExtension)
 {
     fill(4, 300);

@@ -217,6 +217,8 @@ TEST_P(FontSizeByte, SetsTheWindowFontWhenUsable)
     EXPECT_EQ(frame->GetFont().GetPointSize(), GetParam().pointSize);
     EXPECT_EQ(frame->getFontSize(), GetParam().pointSize);
     EXPECT_EQ(logged("font size"), GetParam().ignoredLine);
+    closeByCloseBox();
+    EXPECT_EQ(readConfig().at(0), GetParam().pointSize) << "the size used is written back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontSizeByte,
@@ -224,7 +226,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontSizeByte,
                                            // Sizes the dialog does not offer still count.
                                            FontCase{"seven", {7}, 7, false}, FontCase{"nine", {9}, 9, false},
                                            // A damaged byte would leave no usable window.
-                                           FontCase{"zero", {0}, 8, true}, FontCase{"huge", {200}, 8, true}),
+                                           FontCase{"zero", {0}, 8, true}, FontCase{"three", {3}, 8, true},
+                                           FontCase{"huge", {200}, 8, true},
+                                           // No entry gives these, and the window cannot show its
+                                           // pages at them.
+                                           FontCase{"thirteen", {13}, 8, true},
+                                           FontCase{"thirty_four", {34}, 8, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Points XDG_CONFIG_HOME elsewhere for one test and puts the old value back.

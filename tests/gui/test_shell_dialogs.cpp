@@ -118,7 +118,14 @@ TEST(CfgDlgRule, SpeedTextComparesTheBurstRateWithPlainMidi)
     EXPECT_EQ(CfgDlg::speedText(16), "31250 baud (100%)");
     EXPECT_EQ(CfgDlg::speedText(6), "83333 baud (266%)");
     EXPECT_EQ(CfgDlg::speedText(4), "125000 baud (400%)");
-    EXPECT_EQ(CfgDlg::speedText(0), "") << "no division by a damaged divider";
+    // A damaged file's divider shows the speed of the setting shown for it: 0 as plain
+    // MIDI's rate, any other value outside 4..16 as the nearest end.
+    EXPECT_EQ(CfgDlg::speedText(0), "31250 baud (100%)");
+    EXPECT_EQ(CfgDlg::speedText(1), "125000 baud (400%)");
+    EXPECT_EQ(CfgDlg::speedText(200), "31250 baud (100%)");
+    const std::pair<unsigned char, int> shown[] = {{0, 16}, {1, 4}, {3, 4}, {4, 4}, {16, 16}, {17, 16}, {255, 16}};
+    for (auto [stored, setting] : shown)
+        EXPECT_EQ(CfgDlg::shownDivider(stored), setting) << int(stored);
     // Over the slider's range the percentage is 1600 / d truncated.
     for (int d = 4; d <= 16; ++d)
         EXPECT_EQ(CfgDlg::speedText(static_cast<unsigned char>(d)),
@@ -221,17 +228,19 @@ TEST_F(ConfigDialogTest, OutOfRangeStoredValuesSelectNothingAndStay)
     const Case cases[] = {
         {"past_every_list", 200, 12, 100, 9, wxNOT_FOUND, 16},
         {"com_zero", 1, 0, 1, 7, wxNOT_FOUND, 4},
-        {"largest_byte", 255, 255, 127, 255, wxNOT_FOUND, 16},
+        {"divider_zero", 1, 3, 0, 7, 2, 16},
+        {"largest_byte", 255, 255, 255, 255, wxNOT_FOUND, 16},
     };
     start();
     MIDI* midi = panel()->getMIDI();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        midi->setInDeviceID(c.device);
-        midi->setOutDeviceID(c.device);
+        // As a damaged settings file gives them.
+        unsigned char block[] = {c.device, c.device, midi->getChannel(), 1, c.com, c.divider};
+        FILE* file = fmemopen(block, sizeof block, "rb");
+        midi->loadConfig(file);
+        std::fclose(file);
         panel()->getAudio()->setAudioDeviceID(c.device);
-        midi->setBurstHWCOM(c.com);
-        midi->setBurstSpeed(c.divider);
         frame->setFontSize(c.fontSize);
         CfgDlg* d = build();
         EXPECT_EQ(d->getInDeviceBox()->GetSelection(), wxNOT_FOUND);

@@ -179,3 +179,24 @@ inline Bytes sf2File(const std::vector<int16_t>& sampleData, const std::vector<S
     body.insert(body.end(), pdta.begin(), pdta.end());
     return riffFile("sfbk", body);
 }
+
+// A small valid SoundFont listing `headers` samples ("Sample 1", ...) of 4 words each over
+// one block of about as many words (the reader lists at most four times the words a file
+// holds).
+inline Bytes sf2WithManyHeaders(unsigned headers)
+{
+    std::vector<int16_t> data(headers + 4);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<int16_t>((i % 20) * 1000 - 10000);
+    std::vector<Sf2Header> list;
+    list.reserve(headers);
+    for (unsigned i = 0; i < headers; ++i) {
+        Sf2Header header;
+        header.name = "Sample " + std::to_string(i + 1);
+        header.start = i;
+        header.end = i + 4;
+        header.rate = 31250;
+        list.push_back(header);
+    }
+    return sf2File(data, list);
+}

@@ -43,6 +43,16 @@ public:
         asked.push_back({"error", utf8(message), "Error"});
     }
 
+    // The messages of the error boxes shown so far.
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> messages;
+        for (const auto& question : asked)
+            if (question.kind == "error")
+                messages.push_back(question.message);
+        return messages;
+    }
+
     std::deque<std::string> paths;
     std::deque<bool> answers;
     std::vector<Question> asked;

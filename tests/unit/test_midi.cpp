@@ -119,7 +119,9 @@ TEST_F(MidiTest, SettingsBlockIsReadAtTheFilesCurrentPosition)
     EXPECT_EQ(capture.lines, std::vector<std::string>{"Use MIDI"});
 }
 
-TEST_F(MidiTest, OutOfRangeChannelAndDividerLoadAsDefaultsWithALogLine)
+// A channel that cannot go on the wire loads as the default; the burst clock divider is
+// kept as read (the dialog shows a damaged one at its nearest setting) and written back.
+TEST_F(MidiTest, OutOfRangeChannelLoadsAsDefaultWithALogLineAndTheDividerAsRead)
 {
     struct Case {
         unsigned char channel, divider, expectedChannel, expectedDivider;
@@ -127,8 +129,8 @@ TEST_F(MidiTest, OutOfRangeChannelAndDividerLoadAsDefaultsWithALogLine)
     };
     const Case cases[] = {
         {1, 1, 1, 1, false},      {16, 127, 16, 127, false}, {0, 16, 1, 16, true},
-        {17, 16, 1, 16, true},    {0xFF, 16, 1, 16, true},   {5, 0, 5, 16, true},
-        {5, 0x80, 5, 16, true},   {5, 0xFF, 5, 16, true},
+        {17, 16, 1, 16, true},    {0xFF, 16, 1, 16, true},   {5, 0, 5, 0, false},
+        {5, 0x80, 5, 0x80, false}, {5, 0xFF, 5, 0xFF, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("channel " + std::to_string(c.channel) + " divider " + std::to_string(c.divider));
@@ -140,6 +142,11 @@ TEST_F(MidiTest, OutOfRangeChannelAndDividerLoadAsDefaultsWithALogLine)
         EXPECT_EQ(midi->getBurstSpeed(), c.expectedDivider);
         EXPECT_EQ(capture.lines.size(), c.logged ? 2u : 1u); // "Use MIDI" always
         EXPECT_EQ(capture.contains("out of range"), c.logged);
+        FILE* out = std::tmpfile();
+        ASSERT_TRUE(midi->saveConfig(out));
+        std::fseek(out, 5, SEEK_SET);
+        EXPECT_EQ(std::fgetc(out), c.divider) << "written back as read";
+        std::fclose(out);
     }
 }
 
@@ -247,6 +254,15 @@ TEST_F(MidiTest, BaudRateMessageCarriesTheDividerOnlyWhenOn)
         EXPECT_EQ(wire->takeSentMessages(), (std::vector<Bytes>{{0xF0, 0x01, 0x7A, c.sent, 0xF7}}));
         EXPECT_EQ(capture.lines, std::vector<std::string>{"sendBaudRate(" + std::to_string(c.sent) + ")"});
     }
+    // A damaged file's divider above 127 goes out kept to 7 bits, as every byte inside
+    // a system-exclusive message.
+    BlockFile file({0, 0, 1, 1, 1, 0xC8});
+    midi->loadConfig(file.file);
+    openPorts(); // the block's interface byte closed them
+    capture.lines.clear();
+    midi->alwaysBurst(true);
+    EXPECT_EQ(wire->takeSentMessages(), (std::vector<Bytes>{{0xF0, 0x01, 0x7A, 0x48, 0xF7}}));
+    EXPECT_EQ(capture.lines, std::vector<std::string>{"sendBaudRate(72)"});
 }
 
 TEST_F(MidiTest, NothingLeavesWhileTheBurstInterfaceIsSelected)

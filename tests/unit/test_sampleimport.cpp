@@ -172,18 +172,6 @@ TEST(SampleRateConversion, ScalesPointsWithoutOverflow)
     EXPECT_EQ(SampleRateConversion::scalePoint(1000, 0, 41667), 0u);
 }
 
-TEST_F(SampleImportTest, ASourceRateOfZeroGivesAnEmptySampleAndALogLine)
-{
-    loadWords(tone(500, 500), 31250, 31250);
-    ASSERT_EQ(import.getConvertedWords(), 500u);
-    loadWords(tone(500, 500), 0, 31250);
-    EXPECT_EQ(import.getConvertedWords(), 0u);
-    EXPECT_EQ(import.getEndPoint(), 0u);
-    EXPECT_TRUE(log.contains("Sample rate conversion failed"));
-    EXPECT_FALSE(import.importInto(image, 0));
-    EXPECT_EQ(image.getSampleWords(0), 0u);
-}
-
 // ---- Normalising -----------------------------------------------------------------------
 
 TEST(SampleWordsNormalize, PeakFromAllButTheLastFourAndNeverOutside12Bits)
@@ -379,7 +367,13 @@ TEST_F(SampleImportTest, AFileThatCannotBeUsedChangesNothingAndSaysWhy)
     two.name = "Two";
     two.start = 100;
     two.end = 200;
-    ASSERT_TRUE(import.loadSoundFont(dir.write("font.sf2", sf2File(pcmForWords(tone(200, 900, 30.0)), {one, two}))));
+    Sf2Header zeroHz = two;
+    zeroHz.name = "ZeroHz";
+    zeroHz.rate = 0;
+    Sf2Header zeroHzFirst = one;
+    zeroHzFirst.rate = 0;
+    ASSERT_TRUE(import.loadSoundFont(
+        dir.write("font.sf2", sf2File(pcmForWords(tone(200, 900, 30.0)), {one, two, zeroHz}))));
     loadWords(tone(400, 700), 31250, 31250);
     const std::vector<uint16_t> before = converted();
     const std::string name = import.getSampleName();
@@ -404,6 +398,15 @@ TEST_F(SampleImportTest, AFileThatCannotBeUsedChangesNothingAndSaysWhy)
          "cutbeforedata.wav ends inside its data: 0 of 100 frames read"},
         {"empty.sf2", true, true, sf2File({}, {}), "empty.sf2 lists no sample"},
         {"junk.sf2", true, true, Bytes(100, 0x55), "junk.sf2 is no SoundFont file"},
+        // Rates no instrument rate can be converted from: the file yields no sample.
+        {"zerohz.wav", true, false, monoWav(tone(100, 500), 0),
+         "zerohz.wav declares a sample rate of 0 Hz, which cannot be converted"},
+        {"onehz.wav", true, false, monoWav(tone(100, 500), 1),
+         "onehz.wav declares a sample rate of 1 Hz, which cannot be converted"},
+        {"allones.wav", true, false, monoWav(tone(100, 500), 0xFFFFFFFFu),
+         "allones.wav declares a sample rate of 4294967295 Hz, which cannot be converted"},
+        {"zerohz.sf2", true, true, sf2File(pcmForWords(tone(100, 900)), {zeroHzFirst}),
+         "zerohz.sf2: its first sample declares a sample rate of 0 Hz, which cannot be converted"},
     };
     for (const auto& c : cases) {
         const std::string path = c.written ? dir.write(c.file, c.bytes) : dir.file(c.file);
@@ -413,7 +416,10 @@ TEST_F(SampleImportTest, AFileThatCannotBeUsedChangesNothingAndSaysWhy)
 
     EXPECT_EQ(converted(), before);
     EXPECT_EQ(import.getSampleName(), name);
-    EXPECT_EQ(import.soundFontNames(), (std::vector<std::string>{"One", "Two"})) << "the list of the last good font";
+    EXPECT_EQ(import.soundFontNames(), (std::vector<std::string>{"One", "Two", "ZeroHz"}))
+        << "the list of the last good font";
+    EXPECT_FALSE(import.makeSoundFontActive(2)) << "a sample of 0 Hz is not taken";
+    EXPECT_EQ(converted(), before);
     EXPECT_TRUE(import.makeSoundFontActive(1));
     EXPECT_TRUE(log.contains("holds no sample words"));
     EXPECT_TRUE(log.contains("has 32 bits per sample")) << "the reader's own line still reaches the log";

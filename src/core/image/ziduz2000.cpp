@@ -50,13 +50,29 @@ void Ziduz2000::clear()
     clearImageData();
 }
 
+namespace {
+// Silence into `count` words: a short run written word by word, then copied onto itself in
+// doubling blocks. The whole 16 MB image is cleared at every load; block copies keep that
+// cheap where every single store is checked (the sanitizer and fuzzing builds).
+void fillWithSilence(unsigned short* words, std::size_t count)
+{
+    constexpr std::size_t kRun = 4096;
+    std::fill_n(words, std::min(count, kRun), Ziduz2000::kSilence);
+    for (std::size_t done = std::min(count, kRun); done < count;) {
+        const std::size_t chunk = std::min(done, count - done);
+        std::memcpy(words + done, words, chunk * sizeof *words);
+        done += chunk;
+    }
+}
+} // namespace
+
 void Ziduz2000::clearImageData()
 {
     std::fill(std::begin(m_sound_ast), std::end(m_sound_ast), SoundRecord::defaults());
     std::fill(std::begin(m_map_ast), std::end(m_map_ast), MapRecord::defaults());
     std::fill(std::begin(m_preset_ast), std::end(m_preset_ast), PresetRecord::defaults());
     std::memset(m_sample_name_ac, 0, sizeof m_sample_name_ac);
-    std::fill_n(m_sample_words.get(), std::size_t(kSlots) * kSlotWords, kSilence);
+    fillWithSilence(m_sample_words.get(), std::size_t(kSlots) * kSlotWords);
     std::fill(std::begin(m_sample_length_words_au32), std::end(m_sample_length_words_au32), 0u);
     updateParamBytesFromStruct();
 }

@@ -125,7 +125,7 @@ public:
     bool loadFromBytes(const uint8_t* data, std::size_t size);
     // The slot's sample as a mono 16-bit WAV with its release loop; true without writing
     // when the slot holds no words.
-    bool saveWave(unsigned char slot, const char* path) const;
+    bool saveWave(unsigned char slot, const char* path, std::string* error = nullptr) const;
 
     // Records (decoded) and their nibble-pair forms.
     SoundRecord m_sound_ast[kSounds];

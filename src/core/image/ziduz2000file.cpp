@@ -163,7 +163,7 @@ bool Ziduz2000::loadFromBytes(const uint8_t* data, std::size_t size)
     return true;
 }
 
-bool Ziduz2000::saveWave(unsigned char slot, const char* path) const
+bool Ziduz2000::saveWave(unsigned char slot, const char* path, std::string* error) const
 {
     const uint32_t count = getSampleWords(slot);
     if (count == 0)
@@ -179,5 +179,7 @@ bool Ziduz2000::saveWave(unsigned char slot, const char* path) const
     if (wave.save(path))
         return true;
     m_logger->log("save %s failed: %s", path ? path : "", wave.getSaveError().c_str());
+    if (error != nullptr)
+        *error = wave.getSaveError();
     return false;
 }

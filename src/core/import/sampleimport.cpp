@@ -27,6 +27,21 @@ bool hasWords(const SoundFontSample& sample)
     return sample.getLength() > 0 && sample.getSampleData() != nullptr;
 }
 
+// A rate the converter can take to each of the instrument's rates: the user may switch
+// the rate after loading. A file declaring 0 Hz, 1 Hz or 4,294,967,295 Hz yields no sample.
+bool convertibleToEveryInstrumentRate(uint32_t rate)
+{
+    for (int index = 0; index < 3; ++index)
+        if (!SampleRateConversion::canConvert(rate, Ziduz2000::rateInHz(index)))
+            return false;
+    return true;
+}
+
+std::string unconvertibleRate(uint32_t rate)
+{
+    return "declares a sample rate of " + std::to_string(rate) + " Hz, which cannot be converted";
+}
+
 } // namespace
 
 SampleImport::SampleImport(Logger* logger)
@@ -76,6 +91,10 @@ bool SampleImport::loadWave(const std::string& path, Wave::channel_mode_te chann
         const std::string& problem = reader.getLoadProblem();
         return refuseLoad(fileNameOf(path) + " " + (problem.empty() ? "holds no sample words" : problem));
     }
+    if (!convertibleToEveryInstrumentRate(reader.getSampleRate())) {
+        m_logger->log("Import: %s declares %u Hz; the sample stays as it was", path.c_str(), reader.getSampleRate());
+        return refuseLoad(fileNameOf(path) + " " + unconvertibleRate(reader.getSampleRate()));
+    }
     m_sample_name = fileNameOf(path);
     m_root_key_u8 = kNoRootKey;
     takeSourceWords(reader.getSampleData(), reader.getSampleWords());
@@ -99,6 +118,11 @@ bool SampleImport::loadSoundFont(const std::string& path)
         m_logger->log("Import: %s lists no SoundFont sample; the sample stays as it was", path.c_str());
         return refuseLoad(fileNameOf(path) + (read ? " lists no sample" : " is no SoundFont file"));
     }
+    if (!convertibleToEveryInstrumentRate(list.front().getSampleRate())) {
+        m_logger->log("Import: %s's first sample declares %u Hz; the sample stays as it was", path.c_str(),
+                      list.front().getSampleRate());
+        return refuseLoad(fileNameOf(path) + ": its first sample " + unconvertibleRate(list.front().getSampleRate()));
+    }
     m_soundfont = std::move(candidate);
     return makeSoundFontActive(0);
 }
@@ -119,6 +143,11 @@ bool SampleImport::makeSoundFontActive(std::size_t index)
     const SoundFontSample& sample = list[index];
     if (!hasWords(sample)) {
         m_logger->log("Import: SoundFont sample %zu holds no words; the sample stays as it was", index + 1);
+        return false;
+    }
+    if (!convertibleToEveryInstrumentRate(sample.getSampleRate())) {
+        m_logger->log("Import: SoundFont sample %zu declares %u Hz; the sample stays as it was", index + 1,
+                      sample.getSampleRate());
         return false;
     }
     takeSourceWords(sample.getSampleData(), sample.getLength());

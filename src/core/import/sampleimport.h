@@ -39,8 +39,8 @@ public:
     // ---- Reading ------------------------------------------------------------------------
 
     // Reads the file's chosen channel and converts it. False when no sample was taken
-    // because the file cannot be opened or holds no words: nothing changes then, a log
-    // line and getLoadError() say why.
+    // because the file cannot be opened, holds no words or declares a rate that cannot be
+    // converted: nothing changes then, a log line and getLoadError() say why.
     bool loadWave(const std::string& path, Wave::channel_mode_te channel);
     // Replaces the SoundFont list with the file's samples and takes the first one. False
     // when the file lists no sample with words: the list and the sample stay as they were,
@@ -51,7 +51,8 @@ public:
     const std::string& getLoadError() const { return m_load_error; }
     std::vector<std::string> soundFontNames() const;
     // Takes sample `index` of the SoundFont list (the full index) and converts it. False,
-    // changing nothing, for an index outside the list or a sample without words.
+    // changing nothing, for an index outside the list, a sample without words or one whose
+    // rate cannot be converted.
     bool makeSoundFontActive(std::size_t index);
 
     // ---- Converting ---------------------------------------------------------------------

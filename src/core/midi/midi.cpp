@@ -78,11 +78,10 @@ bool MIDI::loadConfig(FILE* file)
     }
     if (bytes[4] != EOF)
         setBurstHWCOM(static_cast<unsigned char>(bytes[4]));
-    if (bytes[5] != EOF) {
-        if (!validBurstSpeed(bytes[5]) && m_logger)
-            m_logger->log("Burst clock divider %d out of range -> %d", bytes[5], kDefaultBurstSpeed);
-        m_burstSpeed = validBurstSpeed(bytes[5]) ? static_cast<unsigned char>(bytes[5]) : kDefaultBurstSpeed;
-    }
+    // The divider is kept as read, so the file gets back what it held; the dialog shows a
+    // damaged value at the nearest setting it offers.
+    if (bytes[5] != EOF)
+        m_burstSpeed = static_cast<unsigned char>(bytes[5]);
     return complete;
 }
 
@@ -134,7 +133,8 @@ void MIDI::setBurstHWCOM(unsigned char com)
 void MIDI::alwaysBurst(bool on)
 {
     m_alwaysBurst = on;
-    const unsigned char divider = on ? m_burstSpeed : kDefaultBurstSpeed;
+    // Kept to 7 bits, as every variable byte inside a system-exclusive message is.
+    const unsigned char divider = on ? (m_burstSpeed & 0x7F) : kDefaultBurstSpeed;
     if (m_logger)
         m_logger->log("sendBaudRate(%d)", divider);
     const unsigned char message[] = {0xF0, 0x01, 0x7A, divider, 0xF7};

@@ -382,6 +382,7 @@ TEST_F(LoadSampleTest, ANamedPipeIsRefusedAtOnce)
         ASSERT_TRUE(pipe.made());
         dialogs.asked.clear();
         EXPECT_LT(PipeReleaser::millisecondsOf([&] { loadThroughButton(pipe.path().string()); }), 500) << name;
+        EXPECT_FALSE(pipe.releasedAReader()) << name;
         ASSERT_EQ(errors().size(), 1u) << name;
         EXPECT_EQ(errors()[0], std::string("Could not load sample file\n") + name + " " + reason);
         EXPECT_EQ(state(), before) << name;

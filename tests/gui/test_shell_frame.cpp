@@ -463,14 +463,18 @@ TEST_F(ShellFrameTest, UnreadableCommandLineFileIsIgnoredSilently)
 // line or dropped, it is refused at once, as silently as any file that does not load.
 TEST_F(ShellFrameTest, ANamedPipeGivenOrDroppedIsRefusedAtOnce)
 {
-    PipeReleaser pipe(folder / "song.p2k", 5000);
+    PipeReleaser pipe(folder / "song.p2k");
     ASSERT_TRUE(pipe.made());
-    EXPECT_LT(PipeReleaser::millisecondsOf([&] { start(pipe.path().string()); }), 4000);
+    // A start-up takes seconds on a loaded machine; what counts is that nothing waited on
+    // the pipe.
+    start(pipe.path().string());
+    EXPECT_FALSE(pipe.releasedAReader());
     EXPECT_EQ(frame->GetTitle(), "Karvenna");
 
     auto* files = new wxString[1]{wxString(pipe.path().string())}; // the event owns the list
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
     EXPECT_LT(PipeReleaser::millisecondsOf([&] { frame->GetEventHandler()->ProcessEvent(drop); }), 500);
+    EXPECT_FALSE(pipe.releasedAReader());
     EXPECT_EQ(frame->GetTitle(), "Karvenna");
     EXPECT_TRUE(notifier.boxes.empty());
     EXPECT_TRUE(logged("load " + pipe.path().string() + " failed"));

@@ -1,9 +1,8 @@
 #pragma once
 // A named pipe for tests of readers that must refuse one at once. A reader that waited on
-// it would hang the test: every second the releaser opens the pipe as a writer would,
-// which lets such a reader go on, so the fault shows as a failed time check instead.
-// A check that times more than the read (a whole start of the program) asks for a longer
-// period.
+// it would hang the test: every period the releaser opens the pipe as a writer would,
+// which lets such a reader go on and records that one was waiting, so the fault shows as
+// `releasedAReader()` (and a slow check) instead of a hang, however loaded the machine.
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -30,6 +29,8 @@ public:
     PipeReleaser& operator=(const PipeReleaser&) = delete;
 
     bool made() const { return m_made; }
+    // A reader had the pipe open, waiting for a writer, when the releaser looked.
+    bool releasedAReader() const { return m_released; }
     const std::filesystem::path& path() const { return m_pipe; }
 
     // How long `action` took, in milliseconds.
@@ -49,9 +50,12 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (waited % m_periodMs != 0)
                 continue;
-            const int fd = open(m_pipe.c_str(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
+            // Opening for writing without blocking succeeds only while a reader has it open.
+            const int fd = open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                m_released = true;
                 close(fd);
+            }
         }
     }
 
@@ -59,5 +63,6 @@ private:
     int m_periodMs;
     bool m_made = false;
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_released{false};
     std::thread m_thread;
 };

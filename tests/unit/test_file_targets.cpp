@@ -361,7 +361,7 @@ protected:
 };
 
 // A reader that waited on the pipe would hang the test; the releaser turns that fault
-// into a failed time check.
+// into a failed check.
 TEST_P(ReaderRefuses, APipeAFolderOrALinkToAPipeAtOnce)
 {
     PipeReleaser pipe(dir.path / "pipe.p2k");
@@ -373,6 +373,7 @@ TEST_P(ReaderRefuses, APipeAFolderOrALinkToAPipeAtOnce)
         EXPECT_LT(PipeReleaser::millisecondsOf([&] { taken = GetParam().read(path.string()); }), 500) << path;
         EXPECT_FALSE(taken) << path;
     }
+    EXPECT_FALSE(pipe.releasedAReader());
 }
 
 INSTANTIATE_TEST_SUITE_P(

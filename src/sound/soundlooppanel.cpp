@@ -206,6 +206,38 @@ void SoundLoopPanelImpl::editPoint(LoopPoint point)
     showPoints();
 }
 
+// Every press ends like a point edit, also when the point does not move: ordered, written,
+// sent online and remembered.
+void SoundLoopPanelImpl::pressArrow(LoopPoint point, SearchArrow arrow)
+{
+    if (m_image == nullptr)
+        return;
+    SearchSettings settings;
+    settings.backAndForth = (record().sample_status & SoundRecord::kBackAndForth) != 0;
+    settings.intelligent = m_soundPage == nullptr || m_soundPage->getIntelligentLoopPoints();
+    PointSearch::pressArrow(m_points, point, arrow, currentWords(), settings);
+    showPoints();
+}
+
+#define KARVENNA_ARROW_HANDLER(Name, point, arrow)                                                                     \
+    void SoundLoopPanelImpl::OnMove##Name(wxCommandEvent&)                                                             \
+    {                                                                                                                  \
+        pressArrow(point, arrow);                                                                                      \
+    }
+#define KARVENNA_ARROW_HANDLERS(Name, point)                                                                           \
+    KARVENNA_ARROW_HANDLER(Name##Backward10, point, ARROW_BACKWARD_2000)                                               \
+    KARVENNA_ARROW_HANDLER(Name##Backward1, point, ARROW_BACKWARD)                                                     \
+    KARVENNA_ARROW_HANDLER(Name##Forward1, point, ARROW_FORWARD)                                                       \
+    KARVENNA_ARROW_HANDLER(Name##Forward10, point, ARROW_FORWARD_2000)
+KARVENNA_ARROW_HANDLERS(StartPoint, POINT_START)
+KARVENNA_ARROW_HANDLERS(SustainStartPoint, POINT_SUSTAIN_START)
+KARVENNA_ARROW_HANDLERS(ReleaseStartPoint, POINT_RELEASE_START)
+KARVENNA_ARROW_HANDLERS(EndPoint, POINT_END)
+KARVENNA_ARROW_HANDLERS(SustainEndPoint, POINT_SUSTAIN_END)
+KARVENNA_ARROW_HANDLERS(ReleaseEndPoint, POINT_RELEASE_END)
+#undef KARVENNA_ARROW_HANDLERS
+#undef KARVENNA_ARROW_HANDLER
+
 void SoundLoopPanelImpl::showPoints()
 {
     for (int point = 0; point < kLoopPoints; ++point) {

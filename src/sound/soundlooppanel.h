@@ -2,6 +2,7 @@
 #include "layout/soundlooppanel.h"
 #include "sound/boundedsamples.h"
 #include "sound/looppoints.h"
+#include "sound/zerocrossing.h"
 
 #include <cstdint>
 
@@ -83,6 +84,32 @@ protected:
     void OnSustainLoopEnd(wxSpinEvent& event) override;
     void OnReleaseLoopEnd(wxSpinEvent& event) override;
 
+    // The arrow buttons: "<<", "<", ">", ">>" of each point.
+    void OnMoveStartPointBackward10(wxCommandEvent& event) override;
+    void OnMoveStartPointBackward1(wxCommandEvent& event) override;
+    void OnMoveStartPointForward1(wxCommandEvent& event) override;
+    void OnMoveStartPointForward10(wxCommandEvent& event) override;
+    void OnMoveSustainStartPointBackward10(wxCommandEvent& event) override;
+    void OnMoveSustainStartPointBackward1(wxCommandEvent& event) override;
+    void OnMoveSustainStartPointForward1(wxCommandEvent& event) override;
+    void OnMoveSustainStartPointForward10(wxCommandEvent& event) override;
+    void OnMoveReleaseStartPointBackward10(wxCommandEvent& event) override;
+    void OnMoveReleaseStartPointBackward1(wxCommandEvent& event) override;
+    void OnMoveReleaseStartPointForward1(wxCommandEvent& event) override;
+    void OnMoveReleaseStartPointForward10(wxCommandEvent& event) override;
+    void OnMoveEndPointBackward10(wxCommandEvent& event) override;
+    void OnMoveEndPointBackward1(wxCommandEvent& event) override;
+    void OnMoveEndPointForward1(wxCommandEvent& event) override;
+    void OnMoveEndPointForward10(wxCommandEvent& event) override;
+    void OnMoveSustainEndPointBackward10(wxCommandEvent& event) override;
+    void OnMoveSustainEndPointBackward1(wxCommandEvent& event) override;
+    void OnMoveSustainEndPointForward1(wxCommandEvent& event) override;
+    void OnMoveSustainEndPointForward10(wxCommandEvent& event) override;
+    void OnMoveReleaseEndPointBackward10(wxCommandEvent& event) override;
+    void OnMoveReleaseEndPointBackward1(wxCommandEvent& event) override;
+    void OnMoveReleaseEndPointForward1(wxCommandEvent& event) override;
+    void OnMoveReleaseEndPointForward10(wxCommandEvent& event) override;
+
     void OnSustLoopChange(wxCommandEvent& event) override;
     void OnCheckboxChange(wxCommandEvent& event) override;
     void OnPlay(wxCommandEvent& event) override;
@@ -96,6 +123,7 @@ private:
     void refreshPage() override { updateGUI(); }
 
     void editPoint(LoopPoint point);
+    void pressArrow(LoopPoint point, SearchArrow arrow);
     // The point fields show what the model's points read, in ranges the toolkit takes.
     void showPoints();
     void showLoopSwitches(unsigned char status);

@@ -7,6 +7,7 @@
 #include "core/base/clock.h"
 #include "core/image/ziduz2000.h"
 #include "sound/soundlooppanel.h"
+#include "app/mainmenu.h"
 #include "sound/soundparam.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
@@ -69,6 +70,18 @@ protected:
         unsigned short* data = image().getSampleData(sound);
         for (uint32_t i = 0; i < words; ++i)
             data[i] = static_cast<unsigned short>(100 + i % 3000);
+        makeRecord(sound, words, points, status);
+    }
+
+    void makeSound(unsigned char sound, const std::vector<unsigned short>& words, const LoopPointValues& points,
+                   unsigned char status = kUsed)
+    {
+        std::copy(words.begin(), words.end(), image().getSampleData(sound));
+        makeRecord(sound, uint32_t(words.size()), points, status);
+    }
+
+    void makeRecord(unsigned char sound, uint32_t words, const LoopPointValues& points, unsigned char status)
+    {
         SoundRecord& r = record(sound);
         writeAddress(r.begin_addr, kBegin);
         writeAddress(r.finish_addr, kBegin + words);
@@ -93,6 +106,15 @@ protected:
         event.SetEventObject(spin);
         event.SetPosition(spin->GetValue());
         spin->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // A click on one of the arrow buttons beside a point's field.
+    void clickArrow(SoundLoopPanel::PointGroup_te group, wxButton* SoundLoopPanel::PointGroup::*button)
+    {
+        wxButton* arrow = loop()->m_pointGroups[group].*button;
+        wxCommandEvent event(wxEVT_BUTTON, arrow->GetId());
+        event.SetEventObject(arrow);
+        arrow->GetEventHandler()->ProcessEvent(event);
     }
 
     void clickBox(wxCheckBox* box)
@@ -510,6 +532,76 @@ TEST_F(LoopEditorTest, ALoopedPreviewRestartsOnPointAndSwitchChangesAndStopsOnAP
     EXPECT_EQ(audioStarts(), starts) << "nothing playing, nothing started";
 }
 
+// ---- Arrow buttons ----------------------------------------------------------------------
+
+// Peaks at 12, 36, 60; troughs at 0, 24, 48.
+std::vector<unsigned short> triangle()
+{
+    std::vector<unsigned short> words(72);
+    for (int i = 0; i < 72; ++i) {
+        const int t = i % 24 <= 12 ? i % 24 : 24 - i % 24;
+        words[i] = static_cast<unsigned short>(1500 + 80 * t);
+    }
+    return words;
+}
+
+// Crossings at 1, 7, 12, 15, 17, 18 and 19; of those only 12 has the waveform class of 2.
+const std::vector<unsigned short> kTwentyWords = {2048, 2100, 2200, 2300, 2200, 2100, 2050, 2010, 1900, 1800,
+                                                  1900, 2000, 2100, 2200, 2100, 2000, 1900, 2048, 2048, 2048};
+
+TEST_F(LoopEditorTest, ABackAndForthReleaseLoopEndMovesToTheNextTurningPoint)
+{
+    startShell();
+    makeSound(kSound, triangle(), {0, 70, 1, 2, 1, 10}, kUsed | SoundRecord::kBackAndForth);
+    clickArrow(SoundLoopPanel::GROUP_RELEASE_END, &SoundLoopPanel::PointGroup::forward1);
+
+    EXPECT_EQ(readAddress(record().release_loop_end), kBegin + 36);
+    for (std::size_t byte = 35; byte <= 37; ++byte) {
+        unsigned char pair[2];
+        NibblePair::encode(record()[byte], pair);
+        EXPECT_EQ(image().m_soundparam_au8[kSound][2 * byte], pair[0]) << byte;
+        EXPECT_EQ(image().m_soundparam_au8[kSound][2 * byte + 1], pair[1]) << byte;
+    }
+    EXPECT_EQ(loop()->getPointField(POINT_RELEASE_END)->GetValue(), 36);
+}
+
+TEST_F(LoopEditorTest, TheOptionsMenuSwitchesIntelligentLoopPoints)
+{
+    startShell();
+    struct Case {
+        bool intelligent;
+        wxButton* SoundLoopPanel::PointGroup::*arrow;
+        int32_t from, lands;
+    } cases[] = {
+        {true, &SoundLoopPanel::PointGroup::forward1, 5, 11},
+        {true, &SoundLoopPanel::PointGroup::backward1, 16, 11},
+        {false, &SoundLoopPanel::PointGroup::forward1, 5, 6},
+        {false, &SoundLoopPanel::PointGroup::backward1, 16, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.intelligent ? "on " : "off ") << c.from);
+        if (menus()->IsChecked(ID_INTELLIGENT_LOOP_POINTS) != c.intelligent)
+            sendMenuCommand(ID_INTELLIGENT_LOOP_POINTS);
+        ASSERT_EQ(soundPage()->getIntelligentLoopPoints(), c.intelligent);
+        makeSound(kSound, kTwentyWords, {0, 19, 2, c.from, 1, 18});
+        clickArrow(SoundLoopPanel::GROUP_SUSTAIN_END, c.arrow);
+        EXPECT_EQ(storedPoint(POINT_SUSTAIN_END), uint32_t(c.lands));
+        EXPECT_EQ(loop()->getPointField(POINT_SUSTAIN_END)->GetValue(), c.lands);
+    }
+}
+
+// The jumps of "<<" and ">>" are 2000 words; the field's range holds ">>".
+TEST_F(LoopEditorTest, TheJumpsAre2000Words)
+{
+    startShell();
+    const std::vector<unsigned short> loud(6000, 2100);
+    makeSound(kSound, loud, {2500, 5000, 3000, 3500, 3000, 4000});
+    clickArrow(SoundLoopPanel::GROUP_START, &SoundLoopPanel::PointGroup::backward10);
+    EXPECT_EQ(storedPoint(POINT_START), 1u) << "500, then back to the first word a search may end on";
+    clickArrow(SoundLoopPanel::GROUP_END, &SoundLoopPanel::PointGroup::forward10);
+    EXPECT_EQ(storedPoint(POINT_END), 6000u) << "held at the sample size";
+}
+
 // ---- Online ---------------------------------------------------------------------------
 
 TEST_F(LoopEditorTest, OnlineEveryAcceptedEditSendsTheSoundOnce)
@@ -529,6 +621,10 @@ TEST_F(LoopEditorTest, OnlineEveryAcceptedEditSendsTheSoundOnce)
         {"a point with the write-back off", [this] { typePoint(POINT_RELEASE_END, 2200); }, false, 0},
         {"a switch", [this] { clickBox(loop()->m_releaseLoop); }, true, 1},
         {"a slider", [this] { slide(loop()->m_tune, 4); }, true, 1},
+        {"an arrow that moves the point",
+         [this] { clickArrow(SoundLoopPanel::GROUP_SUSTAIN_START, &SoundLoopPanel::PointGroup::forward1); }, true, 1},
+        {"an arrow that leaves the point where it is",
+         [this] { clickArrow(SoundLoopPanel::GROUP_START, &SoundLoopPanel::PointGroup::backward1); }, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,6 +633,7 @@ TEST_F(LoopEditorTest, OnlineEveryAcceptedEditSendsTheSoundOnce)
         soundPage()->setUpdateLoopParamsActive(true);
     }
     EXPECT_EQ(instrument.memory().sound(kSound)[47], 4) << "the instrument holds the new tune";
+    EXPECT_EQ(storedPoint(POINT_START), 0u) << "the last press left its point where it was";
 
     panel()->setOnlineUpdateActive(false);
     EXPECT_EQ(soundsSentBy([this] { typePoint(POINT_RELEASE_END, 2600); }), 0u) << "offline";

@@ -1,14 +1,9 @@
 // The loop editor's point model without a window: how a point reads through its range,
 // what one edit of a point does to the six points (ranges, snap, pair order, the nine
 // ordering rules), what reaches the page, and what is remembered for the next edit.
-#include "sound/boundedsamples.h"
-#include "sound/looppoints.h"
+#include "looppoints_support.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -18,40 +13,14 @@ constexpr uint16_t kLoud = 3000; // outside the snap window
 // loop 100..2000.
 constexpr LoopPointValues kFixture = {0, 3000, 100, 1000, 100, 2000};
 
-struct RecordingSink : LoopPointSink {
-    void writePoints(const LoopPointValues& points) override { written.push_back(points); }
-    void refreshPage() override { ++refreshes; }
-    std::vector<LoopPointValues> written;
-    int refreshes = 0;
-};
+using looppoints::LoadedModel;
 
-// A sound just switched to, as the page does it: the points loaded and each remembered
-// as it reads.
-struct LoadedModel {
-    LoadedModel(const LoopPointValues& points, uint32_t words) : model(sink)
-    {
-        model.setUpdateActive(false);
-        model.load(points, words);
-        model.rememberAll();
-        model.setUpdateActive(true);
-    }
-    RecordingSink sink;
-    LoopPointModel model;
-};
-
-// Sample words, each word `kLoud` except the marked ones, in a buffer exactly as long as
-// the sample so a read past it shows under the sanitizer.
-struct Words {
+// The fixture's words: everything outside the snap window but the marked words.
+struct Words : looppoints::Words {
     Words(uint32_t count, const std::vector<std::pair<int32_t, uint16_t>>& marks = {})
-        : data(new uint16_t[count]), count(count)
+        : looppoints::Words(count, kLoud, marks)
     {
-        std::fill(data.get(), data.get() + count, kLoud);
-        for (const auto& [position, word] : marks)
-            data[position] = word;
     }
-    BoundedSamples view() const { return BoundedSamples(data.get(), count); }
-    std::unique_ptr<uint16_t[]> data;
-    uint32_t count;
 };
 
 TEST(PointField, ReadsThroughItsRangeAlsoWhenTheRangeIsInverted)

@@ -182,8 +182,11 @@ wxWindow* SoundLoopPanel::createWaveViewPanel()
 
     auto* box = new wxBoxSizer(wxVERTICAL);
     m_waveView = new WaveDisp(m_wavedisp_panel, wxID_ANY, wxDefaultPosition, kWaveViewSize);
-    m_waveView->SetMinSize(wxSize(-1, kWaveViewSize.y));
-    box->Add(m_waveView, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
+    m_waveView->SetMinSize(kWaveViewSize);
+    // The view draws the width it was made with; the panel grows with the page's column, so
+    // the view keeps its width and sits in the middle rather than stretching over columns
+    // it never draws.
+    box->Add(m_waveView, 1, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, kBorder);
     m_wavedisp_panel->SetSizer(box, true);
     m_wavedisp_panel->Layout();
     return m_wavedisp_panel;

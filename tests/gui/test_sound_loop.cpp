@@ -254,6 +254,8 @@ TEST_P(LoopEditorLayout, PointGroupsStandInOrderUnclippedWithSixDigitsAndTheEdit
     else
         EXPECT_GT(notebook.y, 505);
     EXPECT_GE(page->getWaveView()->GetSize().y, 185);
+    // The view is as wide as what it draws: no undrawn strip beside the waveform.
+    EXPECT_EQ(page->getWaveView()->GetSize().x, int(page->getWaveView()->getVirtualWidth()));
 
     const wxRect edit = soundPage()->getEditCombo()->GetScreenRect();
     const wxRect window(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());

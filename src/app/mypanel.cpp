@@ -32,10 +32,15 @@ const wxSize kWaveGenSize(1024, 710);
 const char* const kMidiKeyboardTitle = "MIDI Keyboard";
 constexpr int kMidiKeyboardWidth = 1024;
 constexpr int kMidiKeyboardHeight = 240;
+constexpr int kPageScrollStep = 10;
 
+// A page scrolls where its contents, measured at a large program font, outgrow the tab.
 wxPanel* newPage(wxNotebook* notebook)
 {
-    return new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* page = new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL);
+    page->SetScrollRate(kPageScrollStep, 0);
+    return page;
 }
 
 // A row of a page: a spacer of `indent` pixels, then the window.

@@ -417,8 +417,9 @@ wxPanel* PresetPanel::createArpeggiatorGroup()
 
     AlignedColumn choiceNames;
     wxStaticText* modeName = label(g, " Arp Mode");
-    // 55 pixels, or the text's own width where the toolkit's font is wider.
-    modeName->SetInitialSize(wxSize(std::max(55, modeName->GetBestSize().x), -1));
+    // 55 pixels, or the text's own width where the page's font is wider (measured from
+    // the text: GTK's own measure is at its default font until the page is drawn).
+    modeName->SetInitialSize(wxSize(std::max(55, modeName->GetTextExtent(modeName->GetLabel()).x), -1));
     choiceNames.add(modeName, rows.centre(0), wxALL);
     choiceNames.add(label(g, " Octaves"), rows.centre(1), wxALL);
     choiceNames.add(label(g, " Repeats"), rows.centre(2), wxALL);

@@ -2,10 +2,10 @@
 
 #include "layout/sliderevents.h"
 
+#include "controls/pagefont.h"
+
 #include <algorithm>
-#include <cmath>
 #include <wx/checkbox.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
@@ -57,33 +57,6 @@ wxFlexGridSizer* panelGrid(int columns)
     grid->SetFlexibleDirection(wxBOTH);
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     return grid;
-}
-
-// GTK measures a control with its own default font until the page's font takes effect
-// on the screen, and a field's measure changes again once it holds text. The fields,
-// spin controls and buttons keep the size they are first given, scaled up to a larger
-// page font, so that GTK never has to squeeze the parts it cannot (the −/+ buttons of a
-// spin control, a button's frame around its text).
-wxSize sizeForPageFont(const wxWindow* control)
-{
-    const double defaultPoints = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
-    const double scale = std::max(1.0, control->GetFont().GetPointSize() / defaultPoints);
-    const wxSize best = control->GetBestSize();
-    return wxSize(int(std::ceil(best.GetWidth() * scale)), int(std::ceil(best.GetHeight() * scale)));
-}
-
-// At least `width` pixels wide (-1: as measured), as high as measured.
-void holdSize(wxWindow* control, int width = -1)
-{
-    const wxSize size = sizeForPageFont(control);
-    control->SetMinSize(wxSize(std::max(width, size.GetWidth()), size.GetHeight()));
-}
-
-// Exactly `width` pixels wide, or what `widest` needs at the page's font.
-void holdTextField(wxTextCtrl* field, int width, const wxString& widest)
-{
-    const int needed = field->GetSizeFromTextSize(field->GetTextExtent(widest)).GetWidth();
-    field->SetMinSize(wxSize(std::max(width, needed), sizeForPageFont(field).GetHeight()));
 }
 
 // Connects or disconnects one control's event to the page's handler.
@@ -138,8 +111,7 @@ SoundSamplePanel::SoundSamplePanel(wxWindow* parent, wxWindowID id, const wxPoin
     FitInside();
     m_menus[4] = std::make_unique<Menu>(*this, *this, this, commandHandlers());
     wireControls(true);
-    Bind(wxEVT_PAINT, &SoundSamplePanel::OnFirstPaint, this);
-    m_fitTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { fitToDrawnFont(); });
+    m_refit = std::make_unique<FirstPaintRefit>(*this, [this] { fitToDrawnFont(); });
 }
 
 // GTK's text fields and spin controls are taller than the page was drawn for: the page
@@ -151,30 +123,14 @@ void SoundSamplePanel::keepFixedHeight()
     SetMaxSize(wxSize(-1, height));
 }
 
-// Until the page's font takes effect on the screen, GTK measures every control with its
-// own default font, so a larger page font would cut labels short. The first paint comes
-// after that: the controls are measured again and the page laid out anew.
-void SoundSamplePanel::OnFirstPaint(wxPaintEvent& event)
-{
-    event.Skip();
-    Unbind(wxEVT_PAINT, &SoundSamplePanel::OnFirstPaint, this);
-    // Not inside the paint itself: the new sizes take effect with the next drawing.
-    m_fitTimer.StartOnce(1);
-}
-
+// The labels and check boxes are measured again: the fields, spin controls and buttons
+// hold their size.
 void SoundSamplePanel::fitToDrawnFont()
 {
-    // The labels and check boxes: the fields, spin controls and buttons hold their size.
-    for (wxPanel* panel : {m_panel66, m_panel68, m_panel67, m_panel62}) {
-        for (wxWindow* child : panel->GetChildren())
-            if (dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child))
-                child->InvalidateBestSize();
-        panel->InvalidateBestSize();
-    }
+    PageFont::remeasureLabels(this);
     keepFixedHeight();
     FitInside();
-    Layout();
-    Refresh();
+    PageFont::layoutTree(this);
 }
 
 SoundSamplePanel::~SoundSamplePanel()
@@ -214,7 +170,7 @@ wxPanel* SoundSamplePanel::createMemoryPanel()
         grid->Add(m_addressLabels[k], 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
         m_addressFields[k] = new wxTextCtrl(m_panel66, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                             wxSize(kAddressFieldWidth, -1), wxTE_READONLY);
-        holdTextField(m_addressFields[k], kAddressFieldWidth, kWidestAddress);
+        PageFont::holdTextField(m_addressFields[k], kAddressFieldWidth, kWidestAddress);
         grid->Add(m_addressFields[k], 0, wxALL, kBorder);
     }
     finishPanel(m_panel66, grid);
@@ -247,11 +203,11 @@ wxPanel* SoundSamplePanel::createSampleConfigurationPanel()
     grid->Add(text(p, "Root Key"), 0, label | wxALIGN_CENTER_VERTICAL, kBorder);
     m_rootKeyField =
         new wxTextCtrl(p, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
-    holdSize(m_rootKeyField);
+    PageFont::holdSize(m_rootKeyField);
     grid->Add(m_rootKeyField, 0, wxALL | wxALIGN_BOTTOM, kBorder);
     grid->Add(text(p, "Sample Rate"), 0, label | wxALIGN_CENTER_VERTICAL, kBorder);
     m_sampleRateField = new wxTextCtrl(p, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    holdSize(m_sampleRateField);
+    PageFont::holdSize(m_sampleRateField);
     grid->Add(m_sampleRateField, 0, wxALL, kBorder);
 
     m_sampleDeletedBox = new wxCheckBox(p, wxID_ANY, "Sample deleted", wxDefaultPosition, wxDefaultSize, 0);
@@ -300,9 +256,9 @@ wxPanel* SoundSamplePanel::createMapConfigurationPanel()
         grid->Add(r.transpose, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, kBorder);
         r.volume = new wxSpinCtrl(p, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
                                   kVolumeMax, kVolumeMax);
-        holdSize(r.highKey);
-        holdSize(r.transpose);
-        holdSize(r.volume);
+        PageFont::holdSize(r.highKey);
+        PageFont::holdSize(r.transpose);
+        PageFont::holdSize(r.volume);
         grid->Add(r.volume, 0, wxALL | wxALIGN_RIGHT, kBorder);
     }
     finishPanel(p, grid);
@@ -323,7 +279,7 @@ wxPanel* SoundSamplePanel::createUsedInMapPanel()
         // 32 pixels for "1" and "2", 30 for the rest, or what the text needs.
         auto* button = new wxToggleButton(p, wxID_ANY, label, wxDefaultPosition, wxDefaultSize,
                                           wxBORDER_THEME | wxBU_EXACTFIT);
-        holdSize(button, k < 2 ? kWideButtonWidth : kButtonWidth);
+        PageFont::holdSize(button, k < 2 ? kWideButtonWidth : kButtonWidth);
         m_usedInMapButtons[k] = button;
         grid->Add(button, 1, wxTOP | wxBOTTOM | wxEXPAND, kBorder);
     }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
-#include <wx/timer.h>
 
+class FirstPaintRefit;
 class wxCheckBox;
 class wxSlider;
 class wxSpinCtrl;
@@ -112,11 +112,10 @@ private:
     wxPanel* createPanel(long style);
     void finishPanel(wxPanel* panel, wxSizer* grid);
     void keepFixedHeight();
-    void OnFirstPaint(wxPaintEvent& event);
     void fitToDrawnFont();
     // Connects (or, with false, disconnects in the same order) every control's events.
     void wireControls(bool connect);
 
     std::array<std::unique_ptr<Menu>, kMenus> m_menus;
-    wxTimer m_fitTimer;
+    std::unique_ptr<FirstPaintRefit> m_refit;
 };

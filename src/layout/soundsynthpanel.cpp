@@ -1,6 +1,7 @@
 #include "layout/soundsynthpanel.h"
 
 #include "controls/envdisp.h"
+#include "controls/pagefont.h"
 #include "sound/synthcontrols.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ const wxSize kRightSpacer(76, 0);
 constexpr int kValueFieldWidth = 40;
 constexpr int kWideSliderBorder = 7;
 constexpr int kTrackSliderBorder = 6;
+constexpr int kScrollStep = 10;
 constexpr long kSliderStyle = wxSL_VERTICAL | wxSL_LABELS | wxSL_BOTH | wxSL_SELRANGE | wxSL_INVERSE;
 const char* const kValueTip = "Value as seen on Prophet Display";
 const char* const kVcfGraphTip =
@@ -128,7 +130,7 @@ const SoundCommandMenu::Handlers<SoundSynthPanel>& SoundSynthPanel::commandHandl
 
 SoundSynthPanel::SoundSynthPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                                  long style)
-    : wxPanel(parent, id, position, size, style)
+    : wxScrolledWindow(parent, id, position, size, style | wxHSCROLL | wxVSCROLL, "panel")
 {
     SetMinSize(wxSize(-1, kHeight));
     SetMaxSize(wxSize(-1, kHeight));
@@ -144,9 +146,22 @@ SoundSynthPanel::SoundSynthPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     page->Add(createFilterPanel(), 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     page->Add(kRightSpacer.x, kRightSpacer.y, 1, wxALIGN_RIGHT, 5);
     SetSizer(page);
+    SetScrollRate(kScrollStep, kScrollStep);
+    // As wide as its contents ask before the page's font takes effect; wider contents scroll.
+    SetMinSize(wxSize(page->CalcMin().x, kHeight));
+    FitInside();
     Layout();
     addContextMenu(this);
     connectControls(true);
+    m_refit = std::make_unique<FirstPaintRefit>(*this, [this] { fitToDrawnFont(); });
+}
+
+// The labels are measured again: the value fields and buttons hold their size.
+void SoundSynthPanel::fitToDrawnFont()
+{
+    PageFont::remeasureLabels(this);
+    FitInside();
+    PageFont::layoutTree(this);
 }
 
 SoundSynthPanel::~SoundSynthPanel()
@@ -252,8 +267,9 @@ wxPanel* SoundSynthPanel::createUsedInMapPanel()
     cells->Add(label(p, "in Map"), 1, wxALIGN_BOTTOM | wxBOTTOM, 5);
     for (int map = 0; map < kMaps; ++map) {
         m_used_in_map[map] = new wxToggleButton(p, wxID_ANY, wxString::Format("%d", map + 1), wxDefaultPosition,
-                                                wxDefaultSize, wxDOUBLE_BORDER);
-        m_used_in_map[map]->SetMinSize(wxSize(map < 2 ? 32 : 30, -1));
+                                                wxDefaultSize, wxDOUBLE_BORDER | wxBU_EXACTFIT);
+        // 32 pixels for "1" and "2", 30 for the rest, or what GTK needs to draw the text.
+        PageFont::holdSize(m_used_in_map[map], map < 2 ? 32 : 30);
         cells->Add(m_used_in_map[map], 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     }
     finishGroupPanel(p, cells);

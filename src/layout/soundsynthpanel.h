@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 class EnvDisp;
+class FirstPaintRefit;
 class wxSizer;
 class wxSlider;
 class wxStaticText;
@@ -19,7 +21,10 @@ class wxToggleButton;
 // page has one too). Every slider reports all of its scroll events, the toggles their
 // clicks and the VCF graph its left press, each to a handler that only lets the event go
 // on; SoundSynthPanelImpl does the work.
-class SoundSynthPanel : public wxPanel
+//
+// The page scrolls: where a larger font makes the labels need more room than the sound
+// page's tab offers, every control stays whole and reachable.
+class SoundSynthPanel : public wxScrolledWindow
 {
 public:
     static constexpr int kWidth = 970;
@@ -140,8 +145,10 @@ private:
     wxPanel* createFilterPanel();
     wxPanel* newGroupPanel(long style);
     void finishGroupPanel(wxPanel* panel, wxSizer* cells);
+    void fitToDrawnFont();
     void addContextMenu(wxWindow* owner);
     void connectControls(bool connect);
 
     std::vector<std::unique_ptr<Menu>> m_menus;
+    std::unique_ptr<FirstPaintRefit> m_refit;
 };

@@ -1,6 +1,7 @@
 #include "map/mapparam.h"
 
 #include "app/mypanel.h"
+#include "controls/pagefont.h"
 #include "core/files/mapfile.h"
 #include "core/image/mapcopy.h"
 #include "core/image/ziduz2000.h"
@@ -42,6 +43,10 @@ MyMapParam::MyMapParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsig
 
     Bind(wxEVT_RIGHT_DOWN, &MyMapParam::OnMouseRightDown, this);
     updateGUI();
+    m_refit = std::make_unique<FirstPaintRefit>(*this, [this] {
+        PageFont::remeasureLabels(this);
+        PageFont::fitAgain(this);
+    });
 }
 
 MyMapParam::~MyMapParam()

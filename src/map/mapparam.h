@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <wx/panel.h>
 
+class FirstPaintRefit;
 class MapKeyboard;
 class MapPanelImpl;
 class MyPanel;
@@ -54,4 +56,5 @@ private:
     unsigned char m_map_u8;
     MapKeyboard* m_keyboard = nullptr;
     MapPanelImpl* m_page = nullptr;
+    std::unique_ptr<FirstPaintRefit> m_refit;
 };

@@ -1,6 +1,7 @@
 #include "preset/presetparam.h"
 
 #include "app/mypanel.h"
+#include "controls/pagefont.h"
 #include "core/files/presetfile.h"
 #include "core/image/ziduz2000.h"
 #include "preset/presetcopydialog.h"
@@ -33,6 +34,10 @@ MyPresetParam::MyPresetParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image,
     // Fitted to its contents: a smaller panel would squeeze them below what GTK draws.
     SetSizerAndFit(column);
     updateGUI();
+    m_refit = std::make_unique<FirstPaintRefit>(*this, [this] {
+        PageFont::remeasureLabels(this);
+        PageFont::fitAgain(this);
+    });
 }
 
 MyPresetParam::~MyPresetParam()

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <wx/panel.h>
 
+class FirstPaintRefit;
 class MyPanel;
 class PresetKeyboard;
 class PresetPanelImpl;
@@ -58,4 +60,5 @@ private:
     PresetKeyboard* m_keyboard = nullptr;
     wxComboBox* m_editSelector = nullptr;
     PresetPanelImpl* m_page = nullptr;
+    std::unique_ptr<FirstPaintRefit> m_refit;
 };

@@ -1,6 +1,7 @@
 #include "sound/soundparam.h"
 
 #include "app/mypanel.h"
+#include "controls/pagefont.h"
 #include "core/audio/audio.h"
 #include "core/base/logger.h"
 #include "core/files/bytesource.h"
@@ -29,12 +30,14 @@
 
 namespace {
 const wxSize kSubNotebookSize(1072, 505);
+constexpr int kSubNotebookIndent = 5;
 const wxSize kKeyboardSize(970, 100);
 constexpr int kKeyboardRowHeight = 140;
 constexpr int kEditComboWidth = 137;
 constexpr int kEditLabelHeight = 12;
 constexpr int kPlayButtonWidth = 92;
 constexpr int kPlayButtonPadding = 15; // added to the main panel's font size
+constexpr int kDrawnForPoints = 8;      // the program's default font size
 constexpr int kImportDialogWidth = 600;
 constexpr int kImportDialogHeight = 500;
 const char* const kSoundExtension = ".p2s";
@@ -82,6 +85,12 @@ MySoundParam::MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, u
     updateGUI();
     m_copyDialog = new SoundCopyDialog(this, wxID_ANY, wxDefaultPosition);
     m_copyDialog->Centre(wxBOTH);
+    // The sub-pages measure their own labels again; this page has only "Edit:", whose row
+    // has room to grow.
+    m_refit = std::make_unique<FirstPaintRefit>(*this, [this] {
+        m_editLabel->InvalidateBestSize();
+        Layout();
+    });
 }
 
 MySoundParam::~MySoundParam()
@@ -103,7 +112,7 @@ wxSizer* MySoundParam::createSubNotebook()
     fitSubNotebookToPages();
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddSpacer(5);
+    row->AddSpacer(kSubNotebookIndent);
     row->Add(m_subNotebook);
     return row;
 }
@@ -123,15 +132,22 @@ wxSizer* MySoundParam::createEditRow()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(6);
-    row->Add(new wxStaticText(this, wxID_ANY, "Edit:", wxDefaultPosition, wxSize(-1, kEditLabelHeight)));
+    m_editLabel = new wxStaticText(this, wxID_ANY, "Edit:", wxDefaultPosition, wxSize(-1, kEditLabelHeight));
+    // 12 pixels high, or a line of the page's font.
+    m_editLabel->SetMinSize(wxSize(-1, std::max(kEditLabelHeight, m_editLabel->GetCharHeight())));
+    row->Add(m_editLabel);
     row->AddSpacer(20);
     m_editCombo = new wxComboBox(this, kEditComboId, wxEmptyString, wxDefaultPosition, wxSize(kEditComboWidth, -1),
                                  0, nullptr, 0);
     row->Add(m_editCombo);
     row->AddSpacer(15);
-    const int buttonHeight = m_panel != nullptr ? m_panel->GetFont().GetPointSize() + kPlayButtonPadding : -1;
+    const int points = m_panel != nullptr ? m_panel->GetFont().GetPointSize() : kDrawnForPoints;
+    const int buttonHeight = m_panel != nullptr ? points + kPlayButtonPadding : -1;
+    // The width was drawn for the default font: a larger one widens it in proportion, so
+    // that the text stays whole.
+    const int buttonWidth = kPlayButtonWidth * std::max(points, kDrawnForPoints) / kDrawnForPoints;
     m_playButton = new wxToggleButton(this, kPlayButtonId, "Play Sample", wxDefaultPosition,
-                                      wxSize(kPlayButtonWidth, buttonHeight));
+                                      wxSize(buttonWidth, buttonHeight));
     row->Add(m_playButton);
     return row;
 }

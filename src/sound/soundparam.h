@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 
 class Audio;
+class FirstPaintRefit;
 class LoadSampleDlg;
 class Logger;
 class MyPanel;
@@ -19,6 +20,7 @@ class Ziduz2000;
 class wxBookCtrlEvent;
 class wxComboBox;
 class wxNotebook;
+class wxStaticText;
 class wxToggleButton;
 
 // The controller of the " Sounds " page: it holds the current sound (0..15), shows it on
@@ -147,6 +149,8 @@ private:
     bool m_asyncPlayActive = false;
     // Reversed and back-and-forth previews are built here, never reallocated.
     std::unique_ptr<uint16_t[]> m_previewBuffer;
+    wxStaticText* m_editLabel = nullptr;
     wxComboBox* m_editCombo = nullptr;
     SoundKeyboard* m_keyboard = nullptr;
+    std::unique_ptr<FirstPaintRefit> m_refit;
 };

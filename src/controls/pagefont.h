@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+class wxPaintEvent;
+class wxTextCtrl;
+class wxWindow;
+
+// The pages build their controls with the program's font size, but GTK measures a control
+// with its own default font until the page's font takes effect on the screen, the first
+// time the page is drawn. A label measured then is too narrow for a larger page font (its
+// text cut short) and too wide for a smaller one (a gap after it); a field's measure
+// changes again once it holds text.
+//
+// So the fields, spin controls and buttons keep the size they are first given, scaled up
+// to a larger page font, and GTK never has to squeeze the parts it cannot (the −/+ buttons
+// of a spin control, a button's frame around its text); the labels and check boxes are
+// measured again once the page has been drawn (FirstPaintRefit), and the page laid out
+// with their new sizes.
+namespace PageFont {
+// The control's measure, scaled by its font against the toolkit's where that is larger.
+wxSize sizeFor(const wxWindow* control);
+// Keeps the control at that size: at least `width` pixels wide (-1: as measured).
+void holdSize(wxWindow* control, int width = -1);
+// Exactly `width` pixels wide, or what `widest` needs at the field's font.
+void holdTextField(wxTextCtrl* field, int width, const wxString& widest);
+// The labels and check boxes below `root`, measured anew at their next layout.
+void remeasureLabels(wxWindow* root);
+// Lays out `root` and then every window below it on the screen that has a sizer, parents
+// first: a window whose size stays the same would otherwise keep its children where they were.
+void layoutTree(wxWindow* root);
+// For a page once fitted to its contents (SetSizerAndFit): fitted again to what they
+// need now, and its parent laid out with it; a scrolled parent scrolls over the new size.
+void fitAgain(wxWindow* page);
+} // namespace PageFont
+
+// Once `page` has first been drawn, `refit` runs: it measures the page's labels again and
+// lays the page out with their new sizes. Owned by the page.
+class FirstPaintRefit
+{
+public:
+    FirstPaintRefit(wxWindow& page, std::function<void()> refit);
+    ~FirstPaintRefit();
+    FirstPaintRefit(const FirstPaintRefit&) = delete;
+    FirstPaintRefit& operator=(const FirstPaintRefit&) = delete;
+
+private:
+    void OnFirstPaint(wxPaintEvent& event);
+
+    wxWindow& m_page;
+    std::function<void()> m_refit;
+    bool m_painted = false;
+    wxTimer m_timer;
+};

@@ -1,0 +1,266 @@
+// Every page and dialog at the smallest, the default and the largest font size the
+// configuration dialog offers, from a prepared configuration file: GTK draws each control
+// whole (the fixture fails a test on any GTK or GLib warning), no control is too small
+// for its text, none is cut off by its parent and no two controls cover each other.
+#include "test_shell_fixture.h"
+
+#include "app/mainmenu.h"
+#include "map/mapparam.h"
+#include "preset/midikeyboarddlg.h"
+#include "preset/presetparam.h"
+#include "samples/loadsample.h"
+#include "samples/samples.h"
+#include "sound/soundparam.h"
+
+#include <dlfcn.h>
+#include <functional>
+#include <wx/anybutton.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/control.h>
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+namespace {
+
+std::string utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+std::string describe(wxWindow* window)
+{
+    const wxRect r = window->GetRect();
+    return utf8(window->GetClassInfo()->GetClassName()) + " \"" + utf8(window->GetLabel()) + "\" at " +
+           std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+std::vector<wxWindow*> shownChildren(wxWindow* parent)
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent->GetChildren())
+        if (child->IsShownOnScreen() && !child->IsTopLevel())
+            shown.push_back(child);
+    return shown;
+}
+
+constexpr int kButtonTextMargin = 4; // each side of a button's text, inside its frame
+
+// The room the control's text needs, or nothing for a control without a text: a line of
+// its font high; as wide as GTK asks for a label or check box with its text, a button's
+// text with a little room inside the frame. (GTK's own requests for buttons and fields
+// hold its theme's padding, which the pages' sizes leave out by design; fields are sized
+// for their longest value where they are built.)
+wxSize textNeeds(wxControl* control)
+{
+    using Preferred = void (*)(void*, int*, int*);
+    static const auto preferredWidth =
+        reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    if (preferredWidth == nullptr) {
+        ADD_FAILURE() << "GTK's size requests are not reachable";
+        return wxSize();
+    }
+    const wxString text = control->GetLabel();
+    if (text.empty())
+        return wxSize();
+    int width = 0;
+    if (dynamic_cast<wxStaticText*>(control) || dynamic_cast<wxCheckBox*>(control))
+        preferredWidth(control->GetHandle(), &width, nullptr);
+    else if (dynamic_cast<wxAnyButton*>(control))
+        width = control->GetTextExtent(text).x + 2 * kButtonTextMargin;
+    else
+        return wxSize();
+    return wxSize(width, control->GetCharHeight());
+}
+
+// Windows that hold other controls: their own measure is their contents'.
+bool isContainer(wxWindow* window)
+{
+    return dynamic_cast<wxBookCtrlBase*>(window) != nullptr || dynamic_cast<wxStaticBox*>(window) != nullptr;
+}
+
+// What the user would see wrong below `root`: controls too small for their text,
+// controls of one parent that cover each other (a box's frame around its contents aside),
+// and controls cut off by their parent's edge where the parent does not scroll to them.
+struct Faults {
+    std::vector<std::string> squeezed;
+    std::vector<std::string> overlaps;
+    std::vector<std::string> outside;
+
+    void collect(wxWindow* root)
+    {
+        const std::vector<wxWindow*> shown = shownChildren(root);
+        if (dynamic_cast<wxScrolledWindow*>(root) != nullptr) {
+            const wxSize area = root->GetVirtualSize();
+            const wxSize needed = root->GetSizer() != nullptr ? root->GetSizer()->GetMinSize() : area;
+            if (area.x < needed.x || area.y < needed.y)
+                outside.push_back(describe(root) + " scrolls over less than its contents");
+        } else if (!root->IsTopLevel() && dynamic_cast<wxBookCtrlBase*>(root) == nullptr) {
+            // (A notebook places its pages below its tabs itself.)
+            const wxRect inside(root->GetClientSize());
+            for (wxWindow* child : shown)
+                if (!inside.Contains(child->GetRect()))
+                    outside.push_back(describe(child) + " in " + describe(root));
+        }
+        for (wxWindow* child : shown)
+            if (auto* control = dynamic_cast<wxControl*>(child); control != nullptr && !isContainer(control)) {
+                const wxSize least = textNeeds(control);
+                const wxSize size = control->GetSize();
+                if (size.x < least.x || size.y < least.y)
+                    squeezed.push_back(describe(control) + ", its text needs " + std::to_string(least.x) + "x" +
+                                       std::to_string(least.y));
+            }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                if (!dynamic_cast<wxStaticBox*>(shown[i]) && !dynamic_cast<wxStaticBox*>(shown[j]) &&
+                    shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+                    overlaps.push_back(describe(shown[i]) + " / " + describe(shown[j]));
+        for (wxWindow* child : shown)
+            collect(child);
+    }
+};
+
+class FontSizeTest : public ShellTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void startAtFontSize()
+    {
+        writeConfig({static_cast<unsigned char>(GetParam())});
+        start();
+        ASSERT_EQ(frame->GetFont().GetPointSize(), GetParam());
+    }
+
+    // The window drawn, its labels measured again after the first drawing, then looked
+    // at; the screenshot is kept for review.
+    void look(wxWindow* window, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        window->Update();
+        guitest::pump(300);
+        guitest::screenshot(window, "font" + std::to_string(GetParam()) + "_" + what);
+        Faults faults;
+        faults.collect(window);
+        EXPECT_EQ(faults.squeezed, std::vector<std::string>{});
+        EXPECT_EQ(faults.overlaps, std::vector<std::string>{});
+        EXPECT_EQ(faults.outside, std::vector<std::string>{});
+    }
+
+    // `open` shows a modal dialog, which is looked at and closed as its close box does.
+    void lookAtModal(const std::string& what, const std::function<void()>& open)
+    {
+        bool seen = false;
+        wxTimer finder;
+        finder.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) {
+                    finder.Stop();
+                    seen = true;
+                    look(dialog, what);
+                    dialog->Close();
+                    if (dialog->IsModal())
+                        dialog->EndModal(wxID_CANCEL);
+                    return;
+                }
+        });
+        finder.Start(20);
+        open();
+        finder.Stop();
+        EXPECT_TRUE(seen) << what << " was not shown";
+    }
+
+    void showPage(int page, const std::string& what)
+    {
+        panel()->getNotebook()->SetSelection(page);
+        look(frame.get(), what);
+    }
+
+    void showSoundPage(int subPage, const std::string& what)
+    {
+        panel()->getSoundPage()->getSubNotebook()->SetSelection(subPage);
+        showPage(MyPanel::PAGE_SOUNDS, what);
+    }
+};
+
+TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
+{
+    startAtFontSize();
+    wxCommandEvent command;
+    showPage(MyPanel::PAGE_SAMPLES, "samples");
+    showSoundPage(MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "analogue_settings");
+    showSoundPage(MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "sample_configuration");
+    lookAtModal("sound_copy", [&] { panel()->getSoundPage()->OnCopy(command); });
+    showPage(MyPanel::PAGE_MAPS, "maps");
+    lookAtModal("map_scaled_values", [&] { panel()->getMapPage()->showScaledSampleValues(0); });
+    lookAtModal("map_copy", [&] { panel()->getMapPage()->OnCopy(command); });
+    showPage(MyPanel::PAGE_PRESETS, "presets");
+    lookAtModal("preset_copy", [&] { panel()->getPresetPage()->OnCopy(command); });
+    panel()->getMIDIKeyboard()->Show();
+    look(panel()->getMIDIKeyboard(), "midi_keyboard");
+    panel()->getMIDIKeyboard()->Hide();
+    lookAtModal("import", [&] { panel()->getSamplesPage()->getLoadSampleDialog()->show(0); });
+    lookAtModal("configuration", [&] { sendMenuCommand(ID_CONFIG); });
+    lookAtModal("about", [&] { sendMenuCommand(ID_ABOUT); });
+}
+
+// The labels under `root` whose text is `text`, depth first in creation order.
+void findLabels(wxWindow* root, const wxString& text, std::vector<wxStaticText*>& found)
+{
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child); label != nullptr && label->GetLabel() == text)
+            found.push_back(label);
+        findLabels(child, text, found);
+    }
+}
+
+// Titles laid out as two labels in neighbouring cells read as one word only where the
+// first half ends exactly where the second begins, on one line.
+TEST_P(FontSizeTest, TitlesInTwoHalvesMeet)
+{
+    startAtFontSize();
+    struct Split {
+        int subPage;
+        const char* first;
+        const char* second;
+    };
+    const Split splits[] = {
+        {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "VCA Envel", "ope"},
+        {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "VCF Envel", "ope"},
+        {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "Used ", "in Map"},
+        {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Mem", "ory"},
+        {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Sample", " Configuration"},
+        {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Used ", "in Map"},
+    };
+    for (const Split& split : splits) {
+        SCOPED_TRACE(std::string(split.first) + split.second);
+        wxNotebook* subPages = panel()->getSoundPage()->getSubNotebook();
+        subPages->SetSelection(split.subPage);
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+        wxWindow* page = subPages->GetPage(split.subPage);
+        page->Update();
+        guitest::pump(300);
+        std::vector<wxStaticText*> firsts;
+        findLabels(page, split.first, firsts);
+        ASSERT_EQ(firsts.size(), 1u);
+        wxStaticText* first = firsts.front();
+        std::vector<wxStaticText*> seconds;
+        findLabels(first->GetParent(), split.second, seconds);
+        ASSERT_EQ(seconds.size(), 1u);
+        // The first half's text ends at its right edge (GTK rounds a text's extent up to
+        // the next pixel); the second half's starts at its left edge.
+        const int room = first->GetSize().x - first->GetTextExtent(first->GetLabel()).x;
+        EXPECT_TRUE(room == 0 || room == 1) << room << " pixels after the first half's text";
+        EXPECT_EQ(first->GetRect().GetRight() + 1, seconds.front()->GetRect().GetLeft()) << "no gap, no overlap";
+        EXPECT_EQ(first->GetPosition().y, seconds.front()->GetPosition().y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, FontSizeTest, ::testing::Values(4, 8, 12),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+} // namespace

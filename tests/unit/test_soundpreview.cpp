@@ -75,8 +75,9 @@ TEST_P(PreviewRows, PlaysTheWordsInOrder)
     EXPECT_EQ(p.loop, r.loop);
     EXPECT_EQ(p.rate, 31250u);
     const bool throughBuffer = r.reverse || (r.mode == SoundPreview::RELEASE_LOOP && r.backAndForth);
-    if (p.count > 0)
+    if (p.count > 0) {
         EXPECT_EQ(p.words == f.buffer.get(), throughBuffer) << "forward previews play from the slot";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@ class ByteSource;
 class Ziduz2000;
 
 // One record of the image alone in a file, in the nibble-pair form it travels in: nothing
-// but the pair bytes (the preset file; the map file has the same form).
+// but the pair bytes: the preset file and the map file.
 namespace RecordFile {
 
 // The source's first `count` bytes; false when it holds fewer (a longer source is fine).

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/eventdelivery.h"
 #include "layout/aboutdlg.h"
 
 // The about box: product name, version, build date, author, support, web address and a
@@ -7,6 +8,12 @@
 class About : public AboutDlg
 {
 public:
+    // Kept hidden between uses: its controls sit out the idle loop until it is shown.
+    bool SendIdleEvents(wxIdleEvent& event) override
+    {
+        return eventdelivery::passIdleOverShownWindows(this, event);
+    }
+
     static constexpr int kWidth = 327;
     static constexpr int kHeight = 282;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/eventdelivery.h"
 #include "layout/configdlg.h"
 
 class Audio;
@@ -21,6 +22,12 @@ class wxTextCtrl;
 class CfgDlg : public ConfigDlg
 {
 public:
+    // Kept hidden between uses: its controls sit out the idle loop until it is shown.
+    bool SendIdleEvents(wxIdleEvent& event) override
+    {
+        return eventdelivery::passIdleOverShownWindows(this, event);
+    }
+
     // The font sizes offered, in list order; any other stored size shows as 8. Choosing
     // any entry, the one shown included, stores its size.
     static constexpr unsigned char kFontSizes[] = {4, 6, 8, 10, 12};

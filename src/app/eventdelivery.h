@@ -16,9 +16,11 @@ class wxWindow;
 // askForUpdateUIEvents(itself). Without the mark its handler never runs. Only the marked
 // window gets the event, not its children: each window that handles one asks on its own.
 // Below the main panel a window gets them only while it and its parents are shown: the
-// pages a notebook hides, and their controls, are passed over until shown again. Top-level
-// windows (dialogs, the MIDI keyboard window) get them shown or hidden, as the toolkit
-// does. Today only the main panel asks (idle events, the transfer engine's heartbeat).
+// pages a notebook hides, and their controls, are passed over until shown again. The
+// dialogs the program makes once and keeps hidden between uses (configuration, about,
+// import, sound copy, wave generator, MIDI keyboard) do the same for their controls by
+// handing their idle pass to passIdleOverShownWindows. Today only the main panel asks
+// (idle events, the transfer engine's heartbeat).
 namespace eventdelivery {
 
 // From now on, for the whole program: idle and update-UI events only for marked windows.
@@ -29,9 +31,12 @@ void askForUpdateUIEvents(wxWindow* window);
 
 // The toolkit's idle pass over `window` and its shown descendants: each one's own idle
 // work (deferred showing, tab order, the update-UI event where asked for) and the idle
-// event where asked for. Hidden windows and all below them are passed over until shown,
-// and so are top-level windows, which the toolkit visits on its own. True when a window
-// asked for more idle time.
+// event where asked for. A hidden `window` does only its own idle work; hidden windows
+// below it and all below them are passed over until shown, and so are top-level windows,
+// which the toolkit visits on its own. True when a window asked for more idle time.
 bool passIdleOverShownWindows(wxWindow* window, wxIdleEvent& event);
+
+// The same for `window` alone, none of its children.
+bool passIdleOverWindowAlone(wxWindow* window, wxIdleEvent& event);
 
 } // namespace eventdelivery

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/shellseams.h"
+#include "core/base/intervalgate.h"
 #include "core/transfer/transferpanel.h"
 
 #include <atomic>
@@ -39,6 +40,8 @@ class MyPanel : public wxScrolledWindow, public TransferPanel
 {
 public:
     enum Page_te { PAGE_SAMPLES = 0, PAGE_SOUNDS = 1, PAGE_MAPS = 2, PAGE_PRESETS = 3 };
+    // While a transfer runs, the shown controls' idle pass comes at most this often.
+    static constexpr long kControlsIdleIntervalMs = 20;
 
     // Reads the MIDI, audio, MIDI keyboard window and wave generator blocks from `config`
     // (the shared reading handle, may be null).
@@ -48,7 +51,8 @@ public:
 
     // --- heartbeat ---
     void OnIdle(wxIdleEvent& event);
-    // The toolkit's idle pass over the panel, passing over hidden pages and controls.
+    // The toolkit's idle pass over the panel, passing over hidden pages and controls, and
+    // during a transfer over all controls between their paced passes.
     bool SendIdleEvents(wxIdleEvent& event) override;
     void OnMainNotebookChanged(wxBookCtrlEvent& event);
     // The main window's new outer size: the panel shrinks and scrolls, or takes its full
@@ -161,6 +165,7 @@ private:
     bool m_onlineUpdateActive = false;
     std::atomic<bool> m_transferInProgress{false};
     bool m_idleStepRunning = false;
+    IntervalGate m_controlsIdleGate{kControlsIdleIntervalMs};
     bool m_closing = false;
     wxSize m_constructionSize;
     wxSize m_maxSize;

@@ -27,6 +27,11 @@ void MyPanel::OnIdle(wxIdleEvent&)
 
 bool MyPanel::SendIdleEvents(wxIdleEvent& event)
 {
+    // During a transfer the pump wakes the loop every millisecond for the engine's sake; the
+    // controls' own idle work keeps the pace of a resting window, which wakes about every
+    // 21 ms, instead of costing a walk over every shown control at each step.
+    if (m_transferInProgress && !m_controlsIdleGate.open())
+        return eventdelivery::passIdleOverWindowAlone(this, event);
     return eventdelivery::passIdleOverShownWindows(this, event);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/eventdelivery.h"
 #include "preset/midiportopener.h"
 #include "preset/presetkeyboard.h"
 
@@ -19,6 +20,12 @@ class wxToggleButton;
 class MIDIKeyboardDlg : public wxDialog
 {
 public:
+    // Kept hidden between uses: its controls sit out the idle loop until it is shown.
+    bool SendIdleEvents(wxIdleEvent& event) override
+    {
+        return eventdelivery::passIdleOverShownWindows(this, event);
+    }
+
     static constexpr unsigned kPresets = 12;
     static constexpr long kStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
     static constexpr int kWheelId = 8000;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/eventdelivery.h"
 #include "core/import/sampleimport.h"
 #include "layout/loadsampledialog.h"
 
@@ -19,6 +20,12 @@ class Ziduz2000;
 class LoadSampleDlg : public LoadSampleDialog
 {
 public:
+    // Kept hidden between uses: its controls sit out the idle loop until it is shown.
+    bool SendIdleEvents(wxIdleEvent& event) override
+    {
+        return eventdelivery::passIdleOverShownWindows(this, event);
+    }
+
     // The position, width and height are accepted for the owners' sake and not used.
     LoadSampleDlg(wxWindow* parent, const wxPoint& position, int width, int height, MyPanel* panel,
                   Ziduz2000* image, Audio* player, Logger* log);

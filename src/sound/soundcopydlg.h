@@ -1,4 +1,5 @@
 #pragma once
+#include "app/eventdelivery.h"
 #include "layout/soundcopydlg.h"
 
 // The "Copy Sound" dialog of the sound page: which sound to copy onto and whether only the
@@ -8,6 +9,12 @@
 class SoundCopyDialog : public SoundCopyDlg
 {
 public:
+    // Kept hidden between uses: its controls sit out the idle loop until it is shown.
+    bool SendIdleEvents(wxIdleEvent& event) override
+    {
+        return eventdelivery::passIdleOverShownWindows(this, event);
+    }
+
     SoundCopyDialog(wxWindow* parent, wxWindowID id, const wxPoint& position);
 
     // Clears the copy flag and pops both buttons up before the dialog is shown.

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/eventdelivery.h"
 #include "wavegen/waverenderer.h"
 #include "core/files/wavegensettings.h"
 
@@ -29,6 +30,12 @@ class wxToggleButton;
 class WaveGen : public wxDialog
 {
 public:
+    // Kept hidden between uses: its controls sit out the idle loop until it is shown.
+    bool SendIdleEvents(wxIdleEvent& event) override
+    {
+        return eventdelivery::passIdleOverShownWindows(this, event);
+    }
+
     using length_mode_te = WaveRenderer::length_mode_te;
 
     // The Export and Play controls' window ids (the toolkit refuses ids above 32767).

@@ -7,6 +7,8 @@
 #include "wavegen/wavegen.h"
 
 #include <functional>
+#include <vector>
+#include <wx/dialog.h>
 #include <wx/notebook.h>
 
 namespace {
@@ -108,6 +110,87 @@ TEST_F(EventDeliveryTest, AWindowOnAHiddenPageGetsWhatItAskedForOnlyWhileItsPage
         EXPECT_EQ(received(), 0) << "page hidden again";
         window->Destroy();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every dialog the program makes once and keeps hidden between uses: a control in it that
+// asks for idle or update-UI events gets nothing while the dialog is hidden, and gets them
+// again once it is shown (checked on the about box, which shows without side effects).
+TEST_F(EventDeliveryTest, ControlsOfADialogKeptHiddenSitOutTheIdleLoopUntilItIsShown)
+{
+    start();
+    std::vector<wxDialog*> hiddenDialogs;
+    for (wxWindow* topLevel : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(topLevel); dialog && !dialog->IsShown())
+            hiddenDialogs.push_back(dialog);
+    ASSERT_GE(hiddenDialogs.size(), 5u) << "configuration, about, imports, sound copy, wave generator, MIDI keyboard";
+    wxDialog* about = nullptr;
+    for (wxDialog* dialog : hiddenDialogs) {
+        SCOPED_TRACE(dialog->GetTitle().utf8_string());
+        if (dialog->GetTitle() == "About")
+            about = dialog;
+        for (Mark asked : {Mark::Idle, Mark::UpdateUI}) {
+            auto* control = new wxWindow(dialog, wxID_ANY);
+            mark(control, asked);
+            const Counts counts = countWhileIdling(control);
+            EXPECT_EQ(counts.idle + counts.updateUI, 0) << (asked == Mark::Idle ? "idle" : "update-UI");
+            control->Destroy();
+        }
+    }
+    ASSERT_NE(about, nullptr);
+    auto* control = new wxWindow(about, wxID_ANY);
+    mark(control, Mark::Idle);
+    about->Show();
+    EXPECT_GT(countWhileIdling(control).idle, 0) << "shown";
+    about->Hide();
+    EXPECT_EQ(countWhileIdling(control).idle, 0) << "hidden again";
+    control->Destroy();
+}
+
+// While a transfer runs the pump wakes the loop every millisecond and the panel (the engine)
+// must still get every idle pass; the shown controls' own pass keeps a resting window's pace.
+TEST_F(EventDeliveryTest, DuringATransferThePanelStepsAtEveryPassAndTheControlsArePaced)
+{
+    start();
+    auto* control = new wxWindow(panel()->getNotebook()->GetCurrentPage(), wxID_ANY);
+    mark(control, Mark::Idle);
+    constexpr int kPumpMs = 300;
+    struct Counted {
+        int panel = 0;
+        int control = 0;
+    };
+    const auto countBoth = [&] {
+        Counted counted;
+        const auto count = [&](wxIdleEvent& event) {
+            counted.panel += event.GetEventObject() == panel();
+            counted.control += event.GetEventObject() == control;
+            event.Skip();
+        };
+        panel()->Bind(wxEVT_IDLE, count);
+        control->Bind(wxEVT_IDLE, count);
+        guitest::pump(kPumpMs);
+        panel()->Unbind(wxEVT_IDLE, count);
+        control->Unbind(wxEVT_IDLE, count);
+        return counted;
+    };
+
+    const Counted resting = countBoth();
+    EXPECT_GT(resting.panel, kPumpMs / int(MyPanel::kControlsIdleIntervalMs));
+    EXPECT_NEAR(resting.control, resting.panel, 1) << "no transfer: every pass reaches the controls";
+
+    panel()->transferStarted();
+    const Counted transferring = countBoth();
+    panel()->transferEnded();
+    EXPECT_GT(transferring.panel, 2 * kPumpMs / int(MyPanel::kControlsIdleIntervalMs)) << "the engine's steps";
+    EXPECT_GE(transferring.control, 1);
+    EXPECT_LE(transferring.control, kPumpMs / int(MyPanel::kControlsIdleIntervalMs) + 2);
+
+    const Counted restingAgain = countBoth();
+    EXPECT_NEAR(restingAgain.control, restingAgain.panel, 1) << "transfer over";
+    control->Destroy();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "samples/loadsample.h"
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
+#include "support/controlevents.h"
 #include "support/logcapture.h"
 #include "support/pipereleaser.h"
 #include "test_samples_fakes.h"
@@ -96,40 +97,11 @@ protected:
         guitest::pump(10);
     }
 
-    void click(wxButton* button)
-    {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
-    void choose(wxRadioBox* box, int selection)
-    {
-        box->SetSelection(selection);
-        wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
-        event.SetInt(selection);
-        event.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
-    void spin(wxSpinCtrl* control, int value)
-    {
-        control->SetValue(value);
-        wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
-        event.SetPosition(value);
-        event.SetEventObject(control);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-    void selectSound(int index)
-    {
-        dialog->m_soundCombo->SetSelection(index);
-        wxCommandEvent event(wxEVT_COMBOBOX, dialog->m_soundCombo->GetId());
-        event.SetInt(index);
-        event.SetEventObject(dialog->m_soundCombo);
-        dialog->m_soundCombo->GetEventHandler()->ProcessEvent(event);
-    }
+    void selectSound(int index) { guitest::chooseComboItem(dialog->m_soundCombo, index); }
     void loadThroughButton(const std::string& path)
     {
         dialogs.paths.push_back(path);
-        click(dialog->m_loadButton);
+        guitest::clickButton(dialog->m_loadButton);
     }
     std::string text(wxTextCtrl* field) const { return field->GetValue().ToStdString(); }
 
@@ -182,7 +154,7 @@ TEST_F(LoadSampleTest, StartsWithTheFileControlsDisabled)
 
 TEST_F(LoadSampleTest, LoadingAWavFileShowsItAtTheChosenRate)
 {
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     loadThroughButton(folder.write("tone.wav", monoWavOfWords(toneWords(1000, 800, 40.0), 31250)));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message, "Load sound file");
@@ -196,7 +168,7 @@ TEST_F(LoadSampleTest, LoadingAWavFileShowsItAtTheChosenRate)
     EXPECT_TRUE(dialog->m_channelBox->IsEnabled());
     EXPECT_FALSE(dialog->m_soundCombo->IsEnabled());
 
-    choose(dialog->m_sampleRateBox, 0);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 0);
     EXPECT_NEAR(dialog->m_endPointSpin->GetValue(), 500, 2);
     EXPECT_EQ(text(dialog->m_sampleWordsText), std::to_string(dialog->m_endPointSpin->GetValue()));
     EXPECT_EQ(dialog->getImport().getTargetRate(), 15625u);
@@ -256,19 +228,19 @@ TEST_F(LoadSampleTest, TheChannelChoiceRereadsTheFile)
 {
     const std::string path = folder.write("stereo.wav", stereoWav(400));
     dialog->loadFile(wxString::FromUTF8(path));
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     // Right: silence with one loud word in the middle, normalised to full scale.
     const uint16_t* words = dialog->getImport().getWords();
     EXPECT_EQ(words[0], 2048);
     EXPECT_EQ(words[200], 4095);
-    choose(dialog->m_channelBox, 1);
+    guitest::chooseRadio(dialog->m_channelBox, 1);
     EXPECT_NE(dialog->getImport().getWords()[200], 4095) << "left holds the tone";
     EXPECT_EQ(dialog->getFilePath(), wxString::FromUTF8(path));
 }
 
 TEST_F(LoadSampleTest, ASoundFontListsItsSamplesWithRootKeys)
 {
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     dialog->loadFile(wxString::FromUTF8(folder.write("font.sf2", soundFont())));
     ASSERT_EQ(dialog->m_soundCombo->GetCount(), 2u);
     EXPECT_EQ(dialog->m_soundCombo->GetString(0), "Flute");
@@ -294,7 +266,7 @@ TEST_F(LoadSampleTest, ASoundFontListsItsSamplesWithRootKeys)
 // popup draws only what is in view (its speed is the benchmark's).
 TEST_F(LoadSampleTest, ASoundFontWithManyHeadersListsThemAll)
 {
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     dialog->loadFile(wxString::FromUTF8(folder.write("bank.sf2", sf2WithManyHeaders(10000))));
     ASSERT_EQ(dialog->m_soundCombo->GetCount(), 10000u);
     EXPECT_EQ(dialog->m_soundCombo->GetValue(), "Sample 1");
@@ -340,7 +312,7 @@ TEST_F(LoadSampleTest, AFileThatYieldsNoSampleIsReportedOnceAndChangesNothing)
         {"good.wav", good, 1, 100},
         {"font.sf2", soundFont(), 2, 200},
     };
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     for (const auto& e : earlier) {
         if (e.file)
             dialog->loadFile(wxString::FromUTF8(folder.write(e.file, e.bytes)));
@@ -356,7 +328,7 @@ TEST_F(LoadSampleTest, AFileThatYieldsNoSampleIsReportedOnceAndChangesNothing)
             EXPECT_EQ(state(), stateBefore) << b.file;
             EXPECT_EQ(words(), wordsBefore) << b.file;
         }
-        whenModal([&] { click(dialog->m_importButton); });
+        whenModal([&] { guitest::clickButton(dialog->m_importButton); });
         dialog->show(e.slot);
         if (e.file == nullptr) {
             EXPECT_EQ(image.getSampleWords(e.slot), 0u) << "nothing loaded, nothing written";
@@ -372,7 +344,7 @@ TEST_F(LoadSampleTest, AFileThatYieldsNoSampleIsReportedOnceAndChangesNothing)
 // usual box, and the dialog stays as it was.
 TEST_F(LoadSampleTest, ANamedPipeIsRefusedAtOnce)
 {
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     dialog->loadFile(wxString::FromUTF8(folder.write("good.wav", monoWavOfWords(toneWords(100, 800, 40.0), 31250))));
     const std::string before = state();
     const std::pair<const char*, const char*> pipes[] = {{"pipe.wav", "cannot be opened"},
@@ -393,7 +365,7 @@ TEST_F(LoadSampleTest, ANamedPipeIsRefusedAtOnce)
 // for the slot; a message about such a file shows the name readably.
 TEST_F(LoadSampleTest, ALatinFileNameLoadsAndShowsReadably)
 {
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     loadThroughButton(folder.write("caf\xe9.wav", monoWavOfWords(toneWords(100, 800, 40.0), 31250)));
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(dialog->getImport().getSampleName(), "caf\xe9.wav");
@@ -407,12 +379,12 @@ TEST_F(LoadSampleTest, ALatinFileNameLoadsAndShowsReadably)
 TEST_F(LoadSampleTest, AChannelRereadThatFailsKeepsTheWordsAndTheChannel)
 {
     const std::string path = folder.write("stereo.wav", stereoWav(400));
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     dialog->loadFile(wxString::FromUTF8(path));
     const std::vector<uint16_t> before = words();
     folder.write("stereo.wav", floatWav(2)); // replaced behind the dialog's back
 
-    choose(dialog->m_channelBox, 1);
+    guitest::chooseRadio(dialog->m_channelBox, 1);
     EXPECT_EQ(errors().size(), 1u);
     EXPECT_EQ(dialog->m_channelBox->GetSelection(), 2) << "the channel the words were read with";
     EXPECT_EQ(words(), before);
@@ -425,25 +397,25 @@ TEST_F(LoadSampleTest, PointControlsSnapAndShowTheSelection)
     for (uint32_t quiet : {0u, 1000u, 1010u})
         words[quiet] = 2050;
     words[1999] = 2048;
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     dialog->loadFile(wxString::FromUTF8(folder.write("steps.wav", monoWavOfWords(words, 31250))));
 
-    spin(dialog->m_startPointSpin, 1000); // typed: taken as it is
-    spin(dialog->m_startPointSpin, 1001); // one step up: to the next quiet word
+    guitest::spinTo(dialog->m_startPointSpin, 1000); // typed: taken as it is
+    guitest::spinTo(dialog->m_startPointSpin, 1001); // one step up: to the next quiet word
     EXPECT_EQ(dialog->m_startPointSpin->GetValue(), 1010);
     EXPECT_EQ(text(dialog->m_sampleWordsText), "990");
-    spin(dialog->m_endPointSpin, 1010); // typed onto the start
+    guitest::spinTo(dialog->m_endPointSpin, 1010); // typed onto the start
     EXPECT_EQ(dialog->m_endPointSpin->GetValue(), 1011);
     EXPECT_EQ(text(dialog->m_sampleWordsText), "1");
 }
 
 TEST_F(LoadSampleTest, PlayPreviewsTheSelectionAtTheInstrumentRate)
 {
-    choose(dialog->m_sampleRateBox, 2);
-    click(dialog->m_playButton);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 2);
+    guitest::clickButton(dialog->m_playButton);
     EXPECT_EQ(std::count(audioHost->calls.begin(), audioHost->calls.end(), "start"), 0) << "nothing loaded";
     dialog->loadFile(wxString::FromUTF8(folder.write("tone.wav", monoWavOfWords(toneWords(900, 800, 40.0), 41667))));
-    click(dialog->m_playButton);
+    guitest::clickButton(dialog->m_playButton);
     EXPECT_TRUE(audioHost->isRunning());
     EXPECT_EQ(audioHost->lastOpened.sampleRate, 41667.0);
     audio->stop();
@@ -451,15 +423,15 @@ TEST_F(LoadSampleTest, PlayPreviewsTheSelectionAtTheInstrumentRate)
 
 TEST_F(LoadSampleTest, ImportWritesTheSlotAndCancelWritesNothing)
 {
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     dialog->loadFile(wxString::FromUTF8(folder.write("kick.wav", monoWavOfWords(toneWords(3000, 900, 60.0), 31250))));
-    spin(dialog->m_startPointSpin, 300);
-    spin(dialog->m_endPointSpin, 2300);
+    guitest::spinTo(dialog->m_startPointSpin, 300);
+    guitest::spinTo(dialog->m_endPointSpin, 2300);
 
     wxString title;
     whenModal([&] {
         title = dialog->GetTitle();
-        click(dialog->m_cancelButton);
+        guitest::clickButton(dialog->m_cancelButton);
     });
     dialog->show(3);
     EXPECT_EQ(title, "Import Sample 4");
@@ -468,7 +440,7 @@ TEST_F(LoadSampleTest, ImportWritesTheSlotAndCancelWritesNothing)
 
     whenModal([&] {
         EXPECT_EQ(dialog->m_startPointSpin->GetValue(), 300) << "the points survive hiding";
-        click(dialog->m_importButton);
+        guitest::clickButton(dialog->m_importButton);
     });
     dialog->show(6);
     EXPECT_EQ(image.getEndPoint(6), 2000u);
@@ -482,11 +454,11 @@ TEST_F(LoadSampleTest, ImportWritesTheSlotAndCancelWritesNothing)
 // too small to draw fail the test through the fixture.
 TEST_F(LoadSampleTest, ScreenshotWithALoadedFile)
 {
-    choose(dialog->m_sampleRateBox, 1);
+    guitest::chooseRadio(dialog->m_sampleRateBox, 1);
     dialog->loadFile(
         wxString::FromUTF8(folder.write("tone.wav", monoWavOfWords(toneWords(300000, 1500, 300.0), 31250))));
     ASSERT_EQ(dialog->m_endPointSpin->GetMax(), 300000);
-    spin(dialog->m_startPointSpin, 400);
+    guitest::spinTo(dialog->m_startPointSpin, 400);
     dialog->Show();
     guitest::pump(300);
     dialog->m_waveDisp->render();

@@ -25,17 +25,6 @@
 
 namespace {
 
-// A choice from the destination list, as the toolkit reports it.
-void choose(wxComboBox* box, int entry)
-{
-    box->SetSelection(entry);
-    wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-    event.SetInt(entry);
-    event.SetString(box->GetString(entry));
-    event.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(event);
-}
-
 MapCopyDialog* openCopyDialog()
 {
     for (wxWindow* window : wxTopLevelWindows)
@@ -62,10 +51,8 @@ protected:
             if (dialog->IsModal()) // nothing ended it: leave as the close box does
                 dialog->Close();
         });
-        wxWindow* window = page()->getContextMenuWindow(menu);
-        wxCommandEvent event(wxEVT_MENU, page()->getContextMenu(menu)->FindItemByPosition(3)->GetId());
-        event.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(event);
+        guitest::chooseMenuItem(page()->getContextMenuWindow(menu),
+                                page()->getContextMenu(menu)->FindItemByPosition(3)->GetId());
         return shown;
     }
 
@@ -73,9 +60,9 @@ protected:
     void copyTo(int destination, bool mappings)
     {
         ASSERT_TRUE(copyVia([&](MapCopyDialog& dialog) {
-            choose(dialog.getDestinationBox(), destination);
+            guitest::chooseComboItem(dialog.getDestinationBox(), destination);
             dialog.getSoundMappingsBox()->SetValue(mappings);
-            clickToggle(dialog.getCopyButton());
+            guitest::clickToggle(dialog.getCopyButton());
         }));
     }
 
@@ -104,11 +91,11 @@ TEST_F(MapCopyTest, TheDialogOpensOnTheSourceAndAllowsMappingsOnlyWithinItsHalf)
         EXPECT_FALSE(mappings->GetValue());
 
         mappings->SetValue(true);
-        choose(box, 10); // "B": the other half
+        guitest::chooseComboItem(box, 10); // "B": the other half
         EXPECT_EQ(dialog.getDestination(), 10);
         EXPECT_FALSE(mappings->IsEnabled());
         EXPECT_TRUE(mappings->GetValue()) << "the tick stays";
-        choose(box, 4); // "5": the source's half again
+        guitest::chooseComboItem(box, 4); // "5": the source's half again
         EXPECT_TRUE(mappings->IsEnabled());
         EXPECT_TRUE(mappings->GetValue());
 
@@ -116,14 +103,14 @@ TEST_F(MapCopyTest, TheDialogOpensOnTheSourceAndAllowsMappingsOnlyWithinItsHalf)
         box->SetValue("ZZ");
         EXPECT_EQ(dialog.getDestination(), 4);
         EXPECT_TRUE(mappings->IsEnabled());
-        choose(box, 12);
+        guitest::chooseComboItem(box, 12);
         box->SetValue("ZZ");
         EXPECT_EQ(dialog.getDestination(), 12);
         EXPECT_FALSE(mappings->IsEnabled());
 
         guitest::pump(200);
         guitest::screenshot(&dialog, "map_copy");
-        clickToggle(dialog.getCancelButton());
+        guitest::clickToggle(dialog.getCancelButton());
     }));
 }
 
@@ -148,7 +135,7 @@ TEST_F(MapCopyTest, CopyFromEveryMenuCopiesTheRecordAndWithinAHalfTheMappings)
 
     // "Copy" of each of the seven menus opens the same dialog.
     for (unsigned m = 0; m < MapPanel::MENUS; ++m)
-        EXPECT_TRUE(copyVia([](MapCopyDialog& dialog) { clickToggle(dialog.getCancelButton()); },
+        EXPECT_TRUE(copyVia([](MapCopyDialog& dialog) { guitest::clickToggle(dialog.getCancelButton()); },
                             static_cast<MapPanel::Menu_te>(m)))
             << "menu " << m;
 }
@@ -160,9 +147,9 @@ TEST_F(MapCopyTest, TextTypedAfterAChoiceKeepsThatChoice)
     image().m_map_ast[1][0] = 77;
     image().updateParamBytesFromStruct();
     ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
-        choose(dialog.getDestinationBox(), 6);
+        guitest::chooseComboItem(dialog.getDestinationBox(), 6);
         dialog.getDestinationBox()->SetValue("ZZ");
-        clickToggle(dialog.getCopyButton());
+        guitest::clickToggle(dialog.getCopyButton());
     }));
     EXPECT_EQ(image().m_map_ast[6][0], 77);
 }
@@ -175,12 +162,12 @@ TEST_F(MapCopyTest, CancelAndTheCloseBoxCopyNothing)
     image().updateParamBytesFromStruct();
     const std::vector<unsigned char> before = storedMaps();
     ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
-        choose(dialog.getDestinationBox(), 5);
+        guitest::chooseComboItem(dialog.getDestinationBox(), 5);
         dialog.getSoundMappingsBox()->SetValue(true);
-        clickToggle(dialog.getCancelButton());
+        guitest::clickToggle(dialog.getCancelButton());
     }));
     ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
-        choose(dialog.getDestinationBox(), 5);
+        guitest::chooseComboItem(dialog.getDestinationBox(), 5);
         dialog.Close(); // the close box
     }));
     EXPECT_EQ(storedMaps(), before);
@@ -216,8 +203,8 @@ TEST_F(MapCopyOnlineTest, CancelOrOfflineSendsNothing)
     goOnline();
     showMap(5);
     ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
-        choose(dialog.getDestinationBox(), 7);
-        clickToggle(dialog.getCancelButton());
+        guitest::chooseComboItem(dialog.getDestinationBox(), 7);
+        guitest::clickToggle(dialog.getCancelButton());
     }));
     EXPECT_FALSE(panel()->getTransferInProgress());
 

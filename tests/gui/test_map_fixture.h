@@ -9,21 +9,13 @@
 #include "map/mapkeyboard.h"
 #include "map/mappanelimpl.h"
 #include "map/mapparam.h"
+#include "support/controlevents.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
 #include <memory>
 #include <vector>
 #include <wx/tglbtn.h>
-
-// A click on a toggle button: the toolkit flips it, then reports.
-inline void clickToggle(wxToggleButton* button)
-{
-    button->SetValue(!button->GetValue());
-    wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
 
 class MapShellTest : public ShellTest
 {
@@ -42,7 +34,7 @@ protected:
     Ziduz2000& image() const { return *panel()->getImage(); }
     MapRecord& record(unsigned map) const { return image().m_map_ast[map]; }
 
-    void showMap(unsigned char map) { clickToggle(page()->getMapButton(map)); }
+    void showMap(unsigned char map) { guitest::clickToggle(page()->getMapButton(map)); }
 
     // The sound plays in `map` (transpose 0) up to `highKey`, with or without a sample.
     void placeSound(unsigned sound, unsigned map, uint8_t highKey = 60, bool withSample = true)
@@ -64,15 +56,7 @@ protected:
     }
 
     // Lets the engine and the instrument run until the send has ended.
-    bool runUntilSent()
-    {
-        return link->runUntil(
-            [this] {
-                guitest::pump(0);
-                return !panel()->getTransferInProgress();
-            },
-            kSendLimitMs);
-    }
+    bool runUntilSent() { return runLinkUntilTransferEnds(*link, panel(), kSendLimitMs); }
 
     std::vector<SimTranscriptEntry> mapDumpsSent() const
     {

@@ -36,30 +36,6 @@ namespace {
 
 using Slider = MapPanel::Scaling_te;
 
-void scrollTo(wxSlider* slider, int value, wxEventType type = wxEVT_SCROLL_THUMBTRACK)
-{
-    slider->SetValue(value);
-    wxScrollEvent event(type, slider->GetId(), value, wxVERTICAL);
-    event.SetEventObject(slider);
-    slider->GetEventHandler()->ProcessEvent(event);
-}
-
-void leftClick(wxWindow* window)
-{
-    wxMouseEvent event(wxEVT_LEFT_DOWN);
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
-}
-
-void tick(wxCheckBox* box, bool on)
-{
-    box->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetInt(on ? 1 : 0);
-    event.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(event);
-}
-
 // Every label under `window`, depth first in creation order.
 void collectLabels(wxWindow* window, std::vector<std::string>& labels)
 {
@@ -142,9 +118,8 @@ TEST_F(MapPageTest, EveryMenuReachesTheSameLoadAndSaveCommands)
         const wxMenu* menu = page()->getContextMenu(static_cast<MapPanel::Menu_te>(m));
         for (std::size_t position : {0u, 1u}) {
             dialogs.asked.clear();
-            wxCommandEvent event(wxEVT_MENU, menu->FindItemByPosition(position)->GetId());
-            event.SetEventObject(page()->getContextMenuWindow(static_cast<MapPanel::Menu_te>(m)));
-            page()->getContextMenuWindow(static_cast<MapPanel::Menu_te>(m))->GetEventHandler()->ProcessEvent(event);
+            guitest::chooseMenuItem(page()->getContextMenuWindow(static_cast<MapPanel::Menu_te>(m)),
+                                    menu->FindItemByPosition(position)->GetId());
             ASSERT_EQ(dialogs.asked.size(), 1u) << "menu " << m << " item " << position;
             EXPECT_EQ(dialogs.asked[0].message, position == 0 ? "Load map file" : "Save map file");
             EXPECT_EQ(dialogs.asked[0].caption, "Map files (*.p2m)|*.p2m");
@@ -185,7 +160,7 @@ TEST_F(MapPageTest, EachSliderStoresItsByteAndRebuildsOnlyItsGraph)
         for (const auto& position : positions) {
             page()->getVcaGraph()->clearView();
             page()->getVcfGraph()->clearView();
-            scrollTo(page()->getSlider(c.slider), position.value);
+            guitest::moveSlider(page()->getSlider(c.slider), position.value);
             EXPECT_EQ(record(4)[c.mapByte], position.stored) << "byte " << c.mapByte;
             EXPECT_EQ(page()->getValueField(c.slider)->GetValue(), position.text) << "byte " << c.mapByte;
             EXPECT_EQ(page()->getVcaGraph()->getEnvelopes().size(), std::string(c.rebuilds) == "VCA" ? 1u : 0u)
@@ -263,7 +238,7 @@ TEST_F(MapPageTest, UpperHalfMapsLabelAndOpenSoundsNineToSixteen)
         EXPECT_EQ(page()->getSoundButton(button)->GetLabel(), std::to_string(button + 9));
     EXPECT_TRUE(page()->getSoundButton(1)->GetValue());
 
-    clickToggle(page()->getSoundButton(0));
+    guitest::clickToggle(page()->getSoundButton(0));
     EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_SOUNDS);
     EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 8);
     EXPECT_FALSE(page()->getSoundButton(0)->GetValue()) << "the refresh sets the button back";
@@ -278,23 +253,23 @@ TEST_F(MapPageTest, VcfGraphClicksSwitchTheViewAndItsTitle)
     panel()->updateGUI();
     EXPECT_EQ(page()->getVcfGraph()->getEnvelopes()[0].getVol(), 255);
 
-    leftClick(page()->getVcfGraph());
+    guitest::leftDown(page()->getVcfGraph());
     EXPECT_TRUE(page()->vcfAmountView());
     EXPECT_EQ(page()->getVcfGraphBox()->GetLabel(), "VCF Envelope Amount");
     EXPECT_EQ(page()->getVcfGraph()->getEnvelopes()[0].getVol(), -128);
 
-    leftClick(page()->getVcfGraph());
+    guitest::leftDown(page()->getVcfGraph());
     EXPECT_EQ(page()->getVcfGraphBox()->GetLabel(), "VCF Envelope Graph");
     EXPECT_EQ(page()->getVcfGraph()->getEnvelopes()[0].getVol(), 255);
 
     // Without a curve the title waits for the next rebuild that draws one.
     showMap(3);
-    leftClick(page()->getVcfGraph());
+    guitest::leftDown(page()->getVcfGraph());
     EXPECT_EQ(page()->getVcfGraphBox()->GetLabel(), "VCF Envelope Graph");
     showMap(0);
     EXPECT_EQ(page()->getVcfGraphBox()->GetLabel(), "VCF Envelope Amount");
 
-    leftClick(page()->getVcaGraph()); // the VCA graph has no click
+    guitest::leftDown(page()->getVcaGraph()); // the VCA graph has no click
     EXPECT_TRUE(page()->vcfAmountView());
 }
 
@@ -302,9 +277,9 @@ TEST_F(MapPageTest, ReverseSetsAndClearsBitThreeOnly)
 {
     start();
     showMap(5);
-    tick(page()->getReverseBox(), true);
+    guitest::setCheck(page()->getReverseBox(), true);
     EXPECT_EQ(record(5)[MapScaling::MapByte::Flags], 136);
-    tick(page()->getReverseBox(), false);
+    guitest::setCheck(page()->getReverseBox(), false);
     EXPECT_EQ(record(5)[MapScaling::MapByte::Flags], 128);
 }
 
@@ -332,7 +307,7 @@ TEST_F(MapPageOnlineTest, ASliderEventSendsTheCurrentMapWithTheNewPair)
 {
     goOnline();
     showMap(2);
-    scrollTo(page()->getSlider(MapPanel::AMP_DECAY), 64); // stores 192
+    guitest::moveSlider(page()->getSlider(MapPanel::AMP_DECAY), 64); // stores 192
     EXPECT_TRUE(panel()->getTransferInProgress());
     ASSERT_TRUE(runUntilSent());
     const auto sent = mapDumpsSent();
@@ -348,7 +323,7 @@ TEST_F(MapPageOnlineTest, ReverseIsSent)
 {
     goOnline();
     showMap(9);
-    tick(page()->getReverseBox(), true);
+    guitest::setCheck(page()->getReverseBox(), true);
     ASSERT_TRUE(runUntilSent());
     ASSERT_EQ(mapDumpsSent().size(), 1u);
     EXPECT_EQ(instrument.memory().map(9)[MapScaling::MapByte::Flags], 136);
@@ -358,8 +333,8 @@ TEST_F(MapPageOnlineTest, OfflineNothingIsSent)
 {
     goOnline();
     panel()->setOnlineUpdateActive(false);
-    scrollTo(page()->getSlider(MapPanel::FILTER_CUTOFF), 10);
-    tick(page()->getReverseBox(), true);
+    guitest::moveSlider(page()->getSlider(MapPanel::FILTER_CUTOFF), 10);
+    guitest::setCheck(page()->getReverseBox(), true);
     EXPECT_FALSE(panel()->getTransferInProgress());
     link->advance(2000);
     EXPECT_TRUE(instrument.transcript().entries().empty());
@@ -420,7 +395,7 @@ TEST_F(MapFilesTest, AShortFileIsRefusedAndNothingChangesOrIsSent)
 {
     goOnlineWithDialogs();
     showMap(7);
-    scrollTo(page()->getSlider(MapPanel::AMP_RELEASE), 20);
+    guitest::moveSlider(page()->getSlider(MapPanel::AMP_RELEASE), 20);
     ASSERT_TRUE(runUntilSent());
     instrument.transcript().clear();
     unsigned char before[16][44];

@@ -34,11 +34,7 @@ protected:
 
     void moveWheel(int value, wxEventType type = wxEVT_SCROLL_THUMBTRACK)
     {
-        wxSlider* wheel = window()->getModWheel();
-        wheel->SetValue(value);
-        wxScrollEvent event(type, wheel->GetId(), value, wxVERTICAL);
-        event.SetEventObject(wheel);
-        wheel->GetEventHandler()->ProcessEvent(event);
+        guitest::moveSlider(window()->getModWheel(), value, type);
     }
 };
 
@@ -47,18 +43,18 @@ TEST_F(MidiKeyboardTest, APresetChosenOnThePageShowsInTheWindowEvenWhileHidden)
     start();
     EXPECT_FALSE(window()->IsShown());
     EXPECT_EQ(window()->getKeys()->getPreset(), 0);
-    click(page()->m_presetButton[6]);
+    guitest::clickToggle(page()->m_presetButton[6]);
     for (unsigned i = 0; i < 12; ++i)
         EXPECT_EQ(window()->getPresetButton(i)->GetValue(), i == 6) << i;
     EXPECT_EQ(window()->getKeys()->getPreset(), 6);
     EXPECT_EQ(controller()->getKeyboard()->getPreset(), 6);
 
     showWindow();
-    click(window()->getPresetButton(2));
+    guitest::clickToggle(window()->getPresetButton(2));
     EXPECT_EQ(controller()->getCurrentPreset(), 2);
     EXPECT_EQ(window()->getKeys()->getPreset(), 2);
     EXPECT_TRUE(page()->m_presetButton[2]->GetValue());
-    click(window()->getPresetButton(2)); // the pressed one stays pressed
+    guitest::clickToggle(window()->getPresetButton(2)); // the pressed one stays pressed
     EXPECT_TRUE(window()->getPresetButton(2)->GetValue());
 }
 
@@ -207,13 +203,13 @@ TEST_F(MidiKeyboardTest, BothKeyboardsShowTheCurrentPresetsMaps)
     start();
     placeSounds(*image());
     record(6).keyboard_mode = 2; // preset 7: "Right only", map 9
-    click(page()->m_presetButton[6]);
+    guitest::clickToggle(page()->m_presetButton[6]);
     for (PresetKeyboard* keys : {window()->getKeys(), controller()->getKeyboard()}) {
         EXPECT_EQ(paintedColour(keys, 48, false), kBlue);
         EXPECT_EQ(paintedColour(keys, 48, true), kBlue);
         EXPECT_EQ(paintedColour(keys, 91, false), kWhite);
     }
-    click(page()->m_presetButton[0]); // preset 1: "Merge" of maps 1 and 9
+    guitest::clickToggle(page()->m_presetButton[0]); // preset 1: "Merge" of maps 1 and 9
     EXPECT_EQ(paintedColour(window()->getKeys(), 40, false), kRed);
     EXPECT_EQ(paintedColour(window()->getKeys(), 60, false), kYellow);
     EXPECT_EQ(paintedColour(window()->getKeys(), 84, false), kBlue);
@@ -244,8 +240,8 @@ TEST_F(MidiKeyboardTest, ScreenshotsOfSplitModeOnThePageAndInTheWindow)
         image()->m_sound_ast[sound].hiKeyMap(0) = sound == 9 ? 78 : 96;
     }
     showPresetsTab();
-    choose(page()->m_kybModeChoice, 1); // "Split"
-    enter(page()->m_splitPointText, "C3");
+    guitest::chooseChoiceItem(page()->m_kybModeChoice, 1); // "Split"
+    guitest::enterText(page()->m_splitPointText, "C3");
     EXPECT_EQ(paintedColour(controller()->getKeyboard(), 57, false), kYellow) << "cut at the split point";
     EXPECT_EQ(paintedColour(controller()->getKeyboard(), 60, false), wxColour(255, 0, 255)) << "sound 10 from it";
     EXPECT_EQ(paintedColour(controller()->getKeyboard(), 84, false), kBlue);

@@ -46,7 +46,7 @@ protected:
         image()->updateParamBytesFromStruct();
     }
 
-    void command(const wxString& label) { chooseMenuItem(page(), page()->m_pageMenu, label); }
+    void command(const wxString& label) { guitest::chooseMenuItem(page(), page()->m_pageMenu, label); }
 
     std::vector<std::string> asked(const std::string& kind) const
     {
@@ -78,7 +78,7 @@ TEST_F(PresetFilesTest, APresetSavedFromOnePresetLoadsIntoTheCurrentOne)
     panel()->activatePreset(6);
     const PresetRecord presetSix = record(6);
     dialogs.paths = {dir.file("three.p2p")};
-    chooseMenuItem(page(), page()->m_midiMenu, "Load"); // any group's menu will do
+    guitest::chooseMenuItem(page(), page()->m_midiMenu, "Load"); // any group's menu will do
     EXPECT_EQ(asked("open"), std::vector<std::string>{"Load preset file"});
     EXPECT_EQ(0, std::memcmp(record(6).bytes(), saved.bytes(), PresetRecord::kSize));
     EXPECT_NE(0, std::memcmp(record(6).bytes(), presetSix.bytes(), PresetRecord::kSize));
@@ -214,9 +214,9 @@ TEST_F(PresetFilesTest, OnlineACopySendsTheDestinationAndThePageStaysOnItsPreset
     ASSERT_TRUE(runTransfers());
     CopyDialogAnswer answer([](PresetCopyDialog* dialog) {
         dialog->m_destination->SetValue(12);
-        click(dialog->m_copyButton);
+        guitest::clickToggle(dialog->m_copyButton);
     });
-    chooseMenuItem(page(), page()->m_arpeggiatorMenu, "Copy");
+    guitest::chooseMenuItem(page(), page()->m_arpeggiatorMenu, "Copy");
     EXPECT_EQ(answer.shown, 1);
     EXPECT_EQ(answer.title, "Copy Preset");
     EXPECT_EQ(answer.startValue, 1);
@@ -241,7 +241,7 @@ TEST_F(PresetFilesTest, ACopyDialogClosedWithoutCopyCopiesNothing)
         {"Cancel",
          [](PresetCopyDialog* dialog) {
              dialog->m_destination->SetValue(5);
-             click(dialog->m_cancelButton);
+             guitest::clickToggle(dialog->m_cancelButton);
          }},
         {"close box",
          [](PresetCopyDialog* dialog) {

@@ -11,6 +11,7 @@
 #include "preset/presetkeyboard.h"
 #include "preset/presetpanelimpl.h"
 #include "preset/presetparam.h"
+#include "support/controlevents.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
@@ -23,44 +24,8 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
-// What a user's actions raise on the page's controls.
+// A user's mouse on the page's keyboards, as the toolkit delivers it.
 namespace userinput {
-inline void choose(wxChoice* choice, int position)
-{
-    choice->SetSelection(position);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(position);
-    choice->GetEventHandler()->ProcessEvent(event);
-}
-
-inline void setCheck(wxCheckBox* box, bool on)
-{
-    box->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(on ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(event);
-}
-
-inline void moveSlider(wxSlider* slider, int value, wxEventType type = wxEVT_SCROLL_THUMBTRACK)
-{
-    slider->SetValue(value);
-    wxScrollEvent event(type, slider->GetId(), value, wxHORIZONTAL);
-    event.SetEventObject(slider);
-    slider->GetEventHandler()->ProcessEvent(event);
-}
-
-// Types the text, then presses Enter.
-inline void enter(wxTextCtrl* field, const wxString& text)
-{
-    field->ChangeValue(text);
-    wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
-    event.SetEventObject(field);
-    event.SetString(text);
-    field->GetEventHandler()->ProcessEvent(event);
-}
-
 // A point inside a key of a keyboard: low on a white key, in the middle of a black one.
 inline wxPoint keyPoint(Keyboard* keys, unsigned char note)
 {
@@ -85,27 +50,6 @@ inline void clickKey(Keyboard* keys, unsigned char note)
     mouseOnKey(keys, wxEVT_LEFT_UP, note);
 }
 
-// The menu item `label` of a context menu, chosen: it reports to the page.
-inline void chooseMenuItem(wxWindow* page, wxMenu* menu, const wxString& label)
-{
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        if (item->GetItemLabelText() != label)
-            continue;
-        wxCommandEvent event(wxEVT_MENU, item->GetId());
-        event.SetEventObject(page);
-        page->GetEventHandler()->ProcessEvent(event);
-    }
-}
-
-// A click flips the button before it reports.
-inline void click(wxToggleButton* button)
-{
-    button->SetValue(!button->GetValue());
-    wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-    event.SetEventObject(button);
-    event.SetInt(button->GetValue() ? 1 : 0);
-    button->GetEventHandler()->ProcessEvent(event);
-}
 } // namespace userinput
 
 class PresetTest : public ShellTest
@@ -127,15 +71,7 @@ protected:
     }
 
     // Lets the engine and the instrument run until no transfer is left.
-    bool runTransfers(long limitMs = 60000)
-    {
-        return link->runUntil(
-            [this] {
-                guitest::pump(0);
-                return !panel()->getTransferInProgress();
-            },
-            limitMs);
-    }
+    bool runTransfers(long limitMs = 60000) { return runLinkUntilTransferEnds(*link, panel(), limitMs); }
 
     std::size_t presetsSent() const
     {

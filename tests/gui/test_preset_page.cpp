@@ -54,13 +54,13 @@ TEST_F(PresetPageTest, IsAPageOf535PixelsBelowTheTab)
 TEST_F(PresetPageTest, MapChoicesStoreHalfAndMapAndRelabelTheSoundButtons)
 {
     start();
-    choose(page()->m_leftMapChoice, 9); // "Map A"
+    guitest::chooseChoiceItem(page()->m_leftMapChoice, 9); // "Map A"
     EXPECT_EQ(record(0).left_map_half, 1);
     EXPECT_EQ(record(0).left_map, 1);
     EXPECT_EQ(page()->m_leftMapSelector->GetLabel(), "Map A");
     EXPECT_EQ(labelsOf(page()->m_usingSound, 8), kSecondHalf);
 
-    choose(page()->m_rightMapChoice, 2); // "Map 3"
+    guitest::chooseChoiceItem(page()->m_rightMapChoice, 2); // "Map 3"
     EXPECT_EQ(record(0).right_map_half, 0);
     EXPECT_EQ(record(0).right_map, 2);
     EXPECT_EQ(page()->m_rightMapSelector->GetLabel(), "Map 3");
@@ -74,7 +74,7 @@ TEST_F(PresetPageTest, SoundButtonsShowTheSoundsOfEachMapThatHoldASample)
     SoundRecord& sound = image()->m_sound_ast[10]; // "11", in map "A" (map 2 of the second half)
     sound.transposeMap(1) = 0;
     sound.sample_status = SoundRecord::kHasSample;
-    choose(page()->m_leftMapChoice, 9);
+    guitest::chooseChoiceItem(page()->m_leftMapChoice, 9);
     for (int place = 0; place < 8; ++place)
         EXPECT_EQ(page()->m_usingSound[place]->GetValue(), place == 2) << place;
 }
@@ -89,7 +89,7 @@ TEST_F(PresetPageTest, KeyboardModePressesTheMapButtonsItUses)
     };
     const Case cases[] = {{2, false, true}, {3, true, false}, {4, true, true}, {0, true, true}, {1, true, true}};
     for (const Case& c : cases) {
-        choose(page()->m_kybModeChoice, c.mode);
+        guitest::chooseChoiceItem(page()->m_kybModeChoice, c.mode);
         EXPECT_EQ(record(0).keyboard_mode, c.mode);
         EXPECT_EQ(page()->m_leftMapSelector->GetValue(), c.left) << c.mode;
         EXPECT_EQ(page()->m_rightMapSelector->GetValue(), c.right) << c.mode;
@@ -99,7 +99,7 @@ TEST_F(PresetPageTest, KeyboardModePressesTheMapButtonsItUses)
 TEST_F(PresetPageTest, APresetWithoutAKeyboardModeKeepsThePreviousMapLabels)
 {
     start();
-    choose(page()->m_leftMapChoice, 9); // preset 1 shows "Map A" and sounds 9..16
+    guitest::chooseChoiceItem(page()->m_leftMapChoice, 9); // preset 1 shows "Map A" and sounds 9..16
     record(1).keyboard_mode = 9;
     record(1).left_map_half = 0;
     panel()->activatePreset(1);
@@ -121,11 +121,11 @@ TEST_F(PresetPageTest, SplitPointFieldsTakeNoteNamesOnEnter)
     const Case cases[] = {{"g#2", 56, "G#2"}, {"H2", 56, "H2"}, {"C", 56, "C"},
                           {"C9", 56, "C9"},   {"C8", 120, "C8"}, {"c-2", 0, "C-2"}};
     for (const Case& c : cases) {
-        enter(page()->m_splitPointText, c.typed);
+        guitest::enterText(page()->m_splitPointText, c.typed);
         EXPECT_EQ(record(0).split_point, c.stored) << c.typed;
         EXPECT_EQ(page()->m_splitPointText->GetValue(), c.shown) << c.typed;
     }
-    enter(page()->m_arpSplitPointText, "a#1");
+    guitest::enterText(page()->m_arpSplitPointText, "a#1");
     EXPECT_EQ(record(0).arp_split_point, 46);
     EXPECT_EQ(page()->m_arpSplitPointText->GetValue(), "A#1");
     EXPECT_EQ(record(0).split_point, 0) << "the other field is its own";
@@ -136,20 +136,20 @@ TEST_F(PresetPageTest, ControlsWriteTheirFieldsOfTheCurrentPresetOnly)
     start();
     panel()->activatePreset(4);
     const PresetRecord before = record(3);
-    setCheck(page()->m_rxPressureCheck, true);
+    guitest::setCheck(page()->m_rxPressureCheck, true);
     EXPECT_EQ(record(4).midi_flags, 0x7F);
-    choose(page()->m_voicesChoice, 3);
-    setCheck(page()->m_stackingEnableCheck, true);
+    guitest::chooseChoiceItem(page()->m_voicesChoice, 3);
+    guitest::setCheck(page()->m_stackingEnableCheck, true);
     EXPECT_EQ(record(4).stacking, 0x23);
-    setCheck(page()->m_stackingEnableCheck, false);
+    guitest::setCheck(page()->m_stackingEnableCheck, false);
     EXPECT_EQ(record(4).stacking, 0x03);
-    choose(page()->m_arpOctavesChoice, 2);
+    guitest::chooseChoiceItem(page()->m_arpOctavesChoice, 2);
     EXPECT_EQ(record(4).arp_octaves, 3);
-    moveSlider(page()->m_lfoVelocitySlider, -127);
+    guitest::moveSlider(page()->m_lfoVelocitySlider, -127);
     EXPECT_EQ(record(4).lfo_velocity, 1);
-    moveSlider(page()->m_lfoVelocitySlider, 127, wxEVT_SCROLL_CHANGED);
+    guitest::moveSlider(page()->m_lfoVelocitySlider, 127, wxEVT_SCROLL_CHANGED);
     EXPECT_EQ(record(4).lfo_velocity, 255);
-    moveSlider(page()->m_keyboardTransposeSlider, -12, wxEVT_SCROLL_LINEDOWN);
+    guitest::moveSlider(page()->m_keyboardTransposeSlider, -12, wxEVT_SCROLL_LINEDOWN);
     EXPECT_EQ(record(4).keyboard_transpose, 0xF4);
     EXPECT_EQ(0, std::memcmp(record(3).bytes(), before.bytes(), PresetRecord::kSize));
     unsigned char pair[2];
@@ -174,7 +174,7 @@ TEST_F(PresetPageTest, AHostilePresetShowsWhatItCanAndKeepsWhatNoControlShows)
     EXPECT_EQ(page()->m_arpOctavesChoice->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(page()->m_leftMapChoice->GetStringSelection(), "Map 1") << "a half of 2 leaves the choice";
 
-    choose(page()->m_arpRepeatsChoice, 4);
+    guitest::chooseChoiceItem(page()->m_arpRepeatsChoice, 4);
     EXPECT_EQ(hostile.arp_repeats, 4);
     EXPECT_EQ(hostile.target_vca, 5);
     EXPECT_EQ(hostile.arp_octaves, 0);
@@ -182,10 +182,10 @@ TEST_F(PresetPageTest, AHostilePresetShowsWhatItCanAndKeepsWhatNoControlShows)
     EXPECT_EQ(hostile.reserved23, 0xAB);
     EXPECT_EQ(hostile.reserved[15], 0xCD);
 
-    click(page()->m_leftMapSelector);
+    guitest::clickToggle(page()->m_leftMapSelector);
     EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_SAMPLES) << "a map past the sixteen leads nowhere";
     hostile.right_map = 7;
-    click(page()->m_rightMapSelector); // "Map G"
+    guitest::clickToggle(page()->m_rightMapSelector); // "Map G"
     EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_MAPS);
     EXPECT_EQ(panel()->getMapPage()->getCurrentMap(), 15);
 }
@@ -199,28 +199,28 @@ TEST_F(PresetPageTest, SoundButtonsOpenTheSoundOfTheirMapsHalf)
         unsigned char sound;
     };
     for (const Case& c : {Case{1, "12", 11}, Case{0, "4", 3}}) {
-        choose(page()->m_rightMapChoice, c.rightHalf * 8);
+        guitest::chooseChoiceItem(page()->m_rightMapChoice, c.rightHalf * 8);
         EXPECT_EQ(page()->m_usingSound[11]->GetLabel(), c.label);
-        click(page()->m_usingSound[11]);
+        guitest::clickToggle(page()->m_usingSound[11]);
         EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_SOUNDS);
         EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), c.sound);
         showPresetsTab();
     }
-    click(page()->m_usingSound[1]); // left map "Map 1": sound 2
+    guitest::clickToggle(page()->m_usingSound[1]); // left map "Map 1": sound 2
     EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 1);
 }
 
 TEST_F(PresetPageTest, PresetButtonsOfThePageAndOfTheMidiKeyboardWindowAgree)
 {
     start();
-    click(page()->m_presetButton[6]);
+    guitest::clickToggle(page()->m_presetButton[6]);
     EXPECT_EQ(controller()->getCurrentPreset(), 6);
     EXPECT_EQ(page()->getCurrentPreset(), 6);
     for (unsigned i = 0; i < 12; ++i) {
         EXPECT_EQ(page()->m_presetButton[i]->GetValue(), i == 6) << i;
         EXPECT_EQ(panel()->getMIDIKeyboard()->getPresetButton(i)->GetValue(), i == 6) << i;
     }
-    click(page()->m_presetButton[6]); // the pressed one stays pressed
+    guitest::clickToggle(page()->m_presetButton[6]); // the pressed one stays pressed
     EXPECT_TRUE(page()->m_presetButton[6]->GetValue());
 }
 
@@ -271,15 +271,15 @@ using PresetForm::SEND_ONLINE;
 INSTANTIATE_TEST_SUITE_P(
     Edits, PresetPageOnline,
     ::testing::Values(
-        EditCase{"slider", [](PresetPanelImpl* p) { userinput::moveSlider(p->m_stackDelaySlider, 42); }, 16, 42,
+        EditCase{"slider", [](PresetPanelImpl* p) { guitest::moveSlider(p->m_stackDelaySlider, 42); }, 16, 42,
                  {ENCODE, SEND_ONLINE, REFRESH_PAGE}},
-        EditCase{"choice", [](PresetPanelImpl* p) { userinput::choose(p->m_arpLatchChoice, 2); }, 22, 2,
+        EditCase{"choice", [](PresetPanelImpl* p) { guitest::chooseChoiceItem(p->m_arpLatchChoice, 2); }, 22, 2,
                  {ENCODE, SEND_ONLINE, REFRESH_WINDOW}},
-        EditCase{"check_box", [](PresetPanelImpl* p) { userinput::setCheck(p->m_dynamicAllocationCheck, true); }, 13,
+        EditCase{"check_box", [](PresetPanelImpl* p) { guitest::setCheck(p->m_dynamicAllocationCheck, true); }, 13,
                  1, {ENCODE, REFRESH_WINDOW, SEND_ONLINE}},
-        EditCase{"map_choice", [](PresetPanelImpl* p) { userinput::choose(p->m_rightMapChoice, 3); }, 2, 3,
+        EditCase{"map_choice", [](PresetPanelImpl* p) { guitest::chooseChoiceItem(p->m_rightMapChoice, 3); }, 2, 3,
                  {ENCODE, REFRESH_WINDOW, SEND_ONLINE}},
-        EditCase{"split_point", [](PresetPanelImpl* p) { userinput::enter(p->m_splitPointText, "D3"); }, 11, 62,
+        EditCase{"split_point", [](PresetPanelImpl* p) { guitest::enterText(p->m_splitPointText, "D3"); }, 11, 62,
                  {ENCODE, REFRESH_WINDOW, SEND_ONLINE}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -290,7 +290,7 @@ TEST_F(PresetPageTest, ASliderStepRefreshesOnlyThePageAndOfflineNothingIsSent)
     page()->setEditStepListener([&](EditStep_te step) { steps.push_back(step); });
     record(0).split_point = 48; // changed behind the page's back: its refresh shows it
     wire->takeSentMessages();
-    moveSlider(page()->m_arpRateSlider, 100, wxEVT_SCROLL_THUMBRELEASE);
+    guitest::moveSlider(page()->m_arpRateSlider, 100, wxEVT_SCROLL_THUMBRELEASE);
     EXPECT_EQ(record(0).arp_rate, 100);
     EXPECT_EQ(page()->m_splitPointText->GetValue(), "C2");
     EXPECT_EQ(steps, (std::vector<EditStep_te>{ENCODE, SEND_ONLINE, REFRESH_PAGE}));
@@ -305,7 +305,7 @@ TEST_F(PresetPageTest, ASliderDragWhileASendRunsRepeatsTheRunningSendOnce)
     sendMenuCommand(ID_ONLINE);
     ASSERT_TRUE(runTransfers());
     for (int value = 1; value <= 5; ++value)
-        moveSlider(page()->m_lfoFreqSlider, value);
+        guitest::moveSlider(page()->m_lfoFreqSlider, value);
     ASSERT_TRUE(runTransfers());
     EXPECT_EQ(presetsSent(), 2u);
     EXPECT_EQ(instrument.memory().preset(0)[4], 5);
@@ -336,15 +336,15 @@ TEST(PresetPanelLayout, AloneItPassesEveryEventOnAndKeepsItsHeight)
     frame->Bind(wxEVT_SCROLL_THUMBTRACK, heard);
     frame->Bind(wxEVT_SCROLL_LINEUP, heard);
 
-    click(layout->m_presetButton[3]);
+    guitest::clickToggle(layout->m_presetButton[3]);
     EXPECT_TRUE(layout->m_presetButton[3]->GetValue()) << "only the button's own toggle";
-    click(layout->m_usingSound[12]);
+    guitest::clickToggle(layout->m_usingSound[12]);
     layout->m_voicesChoice->Append("1");
-    choose(layout->m_voicesChoice, 0);
-    setCheck(layout->m_txPressureCheck, true);
-    enter(layout->m_arpSplitPointText, "C3");
-    moveSlider(layout->m_arpRateSlider, 9);
-    moveSlider(layout->m_stackDetuneSlider, 3, wxEVT_SCROLL_LINEUP);
+    guitest::chooseChoiceItem(layout->m_voicesChoice, 0);
+    guitest::setCheck(layout->m_txPressureCheck, true);
+    guitest::enterText(layout->m_arpSplitPointText, "C3");
+    guitest::moveSlider(layout->m_arpRateSlider, 9);
+    guitest::moveSlider(layout->m_stackDetuneSlider, 3, wxEVT_SCROLL_LINEUP);
     for (wxMenu* menu : {layout->m_pageMenu, layout->m_midiMenu}) {
         for (wxMenuItem* item : menu->GetMenuItems()) {
             if (item->IsSeparator())

@@ -7,6 +7,7 @@
 #include "samples/samples.h"
 #include "test_samples_fakes.h"
 #include "test_shell_fixture.h"
+#include "support/controlevents.h"
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
@@ -49,12 +50,6 @@ protected:
     std::string text(wxTextCtrl* field) const { return field->GetValue().ToStdString(); }
     bool transferAllowed() const { return menus()->IsEnabled(ID_TX2PROPHET); }
 
-    void click(wxButton* button)
-    {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
 
     std::set<std::string> filesIn(const std::filesystem::path& dir) const
     {
@@ -153,7 +148,7 @@ TEST_F(SamplesPageTest, DeletingTheOverflowAllowsTheTransferAgain)
     image->setSampleName("Overflow", 9);
     samples->updateGUI();
     ASSERT_FALSE(transferAllowed());
-    click(samples->m_slot[9].remove);
+    guitest::clickButton(samples->m_slot[9].remove);
     EXPECT_TRUE(transferAllowed());
     EXPECT_EQ(samples->m_bank[1].percent->GetBackgroundColour(), kWhite);
     EXPECT_EQ(text(samples->m_slot[9].length), "0");
@@ -161,7 +156,7 @@ TEST_F(SamplesPageTest, DeletingTheOverflowAllowsTheTransferAgain)
     EXPECT_STREQ(image->getSampleName(9), "");
     // Deleting an empty slot goes through the same steps.
     image->setSampleName("stale", 12);
-    click(samples->m_slot[12].remove);
+    guitest::clickButton(samples->m_slot[12].remove);
     EXPECT_STREQ(image->getSampleName(12), "");
 }
 
@@ -233,7 +228,7 @@ TEST_F(SamplesPageTest, SaveAllWritesOneNumberedFilePerUsedSlot)
         std::filesystem::remove_all(out);
         std::filesystem::create_directories(out / std::filesystem::path(c.chosen).parent_path());
         dialogs.paths.push_back((out / c.chosen).string());
-        click(samples->m_saveAllButton);
+        guitest::clickButton(samples->m_saveAllButton);
         std::set<std::string> expected;
         for (const auto& name : c.files)
             expected.insert("out/" + name);
@@ -320,7 +315,7 @@ TEST_F(SamplesPageTest, ExportNamesTheFileByItsOwnExtension)
     for (const auto& c : cases) {
         std::filesystem::create_directories((folder / c.chosen).parent_path());
         dialogs.paths.push_back((folder / c.chosen).string());
-        click(samples->m_slot[4].exportWave);
+        guitest::clickButton(samples->m_slot[4].exportWave);
         EXPECT_TRUE(std::filesystem::exists(folder / c.written)) << c.chosen;
     }
     EXPECT_EQ(dialogs.asked.front().message, "Save wave file");
@@ -362,7 +357,7 @@ TEST_F(SamplesPageTest, GenerateTitlesTheWaveGeneratorForTheSlot)
         title = waveGen->GetTitle();
         waveGen->EndModal(wxID_CANCEL);
     });
-    click(samples->m_slot[2].generate);
+    guitest::clickButton(samples->m_slot[2].generate);
     EXPECT_EQ(title, "Wave Generator (Sound 3)");
     EXPECT_EQ(waveGen->getSound(), 2);
     EXPECT_EQ(image->getSampleWords(2), 0u) << "closing without export leaves the slot";
@@ -373,7 +368,7 @@ TEST_F(SamplesPageTest, ImportRefreshesThePageEvenWhenCancelled)
     fill(6, 700);
     // Changed behind the page's back: only a refresh shows it.
     whenModal([&] { samples->getLoadSampleDialog()->EndModal(wxID_CANCEL); });
-    click(samples->m_slot[6].import);
+    guitest::clickButton(samples->m_slot[6].import);
     EXPECT_EQ(text(samples->m_slot[6].length), "1023");
     EXPECT_EQ(samples->getLoadSampleDialog()->getSlot(), 6);
 }
@@ -381,10 +376,10 @@ TEST_F(SamplesPageTest, ImportRefreshesThePageEvenWhenCancelled)
 TEST_F(SamplesPageTest, PlayPreviewsAUsedSlotOnly)
 {
     Audio* audio = panel()->getAudio();
-    click(samples->m_slot[0].play);
+    guitest::clickButton(samples->m_slot[0].play);
     EXPECT_FALSE(audio->isPlaying());
     fill(0, 2000, 15625);
-    click(samples->m_slot[0].play);
+    guitest::clickButton(samples->m_slot[0].play);
     EXPECT_TRUE(audio->isPlaying());
     audio->stop();
 }

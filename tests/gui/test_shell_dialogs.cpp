@@ -11,6 +11,7 @@
 #include "preset/presetparam.h"
 #include "sound/soundparam.h"
 #include "sound/soundselection.h"
+#include "support/controlevents.h"
 
 #include <dlfcn.h>
 #include <regex>
@@ -28,26 +29,7 @@
 
 namespace {
 
-class ShellDialogsTest : public ShellTest
-{
-protected:
-    void clickToggle(wxToggleButton* button)
-    {
-        button->SetValue(!button->GetValue()); // the toolkit flips the button before it reports
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void choose(wxComboBox* box, int entry)
-    {
-        box->SetSelection(entry);
-        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(entry);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
-};
+using ShellDialogsTest = ShellTest;
 
 TEST_F(ShellDialogsTest, AboutBoxShowsVersionAndBuildDate)
 {
@@ -95,14 +77,10 @@ TEST_F(ShellDialogsTest, ConfigurationDialogListsThePortsAndStoresChoices)
     EXPECT_EQ(dialog->getFontSizeBox()->GetValue(), "8");
 
     midi->setInDeviceID(7);
-    choose(dialog->getInDeviceBox(), 0);
+    guitest::chooseComboItem(dialog->getInDeviceBox(), 0);
     EXPECT_EQ(midi->getInDeviceID(), 0);
 
-    dialog->getChannelControl()->SetValue(9);
-    wxSpinEvent spin(wxEVT_SPINCTRL, dialog->getChannelControl()->GetId());
-    spin.SetEventObject(dialog->getChannelControl());
-    spin.SetInt(9);
-    dialog->getChannelControl()->GetEventHandler()->ProcessEvent(spin);
+    guitest::spinTo(dialog->getChannelControl(), 9);
     EXPECT_EQ(midi->getChannel(), 9);
 }
 
@@ -151,23 +129,6 @@ protected:
         return dialog;
     }
 
-    void click(wxCheckBox* box, bool value)
-    {
-        box->SetValue(value);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(value ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void drag(wxSlider* slider, int value)
-    {
-        slider->SetValue(value);
-        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value);
-        event.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(event);
-    }
-
     CfgDlg* dialog = nullptr;
 };
 
@@ -200,19 +161,19 @@ TEST_F(ConfigDialogTest, BurstControlsStoreWhatTheUserChooses)
     CfgDlg* d = build();
     EXPECT_EQ(d->getComPortBox()->GetCount(), 9u);
     EXPECT_EQ(d->getComPortBox()->GetString(0), "COM1");
-    choose(d->getComPortBox(), 2);
+    guitest::chooseComboItem(d->getComPortBox(), 2);
     EXPECT_EQ(midi->getBurstHWCOM(), 3);
 
     for (int divider = 15; divider >= 4; --divider) {
-        drag(d->getDividerSlider(), divider);
+        guitest::moveSlider(d->getDividerSlider(), divider);
         EXPECT_EQ(midi->getBurstSpeed(), divider);
         EXPECT_EQ(d->getSpeedText()->GetValue(), CfgDlg::speedText(static_cast<unsigned char>(divider)));
     }
     EXPECT_EQ(d->getSpeedText()->GetValue(), "125000 baud (400%)");
 
-    click(d->getBurstAlwaysBox(), true);
+    guitest::setCheck(d->getBurstAlwaysBox(), true);
     EXPECT_TRUE(midi->getBurstState());
-    click(d->getBurstAlwaysBox(), false);
+    guitest::setCheck(d->getBurstAlwaysBox(), false);
     EXPECT_FALSE(midi->getBurstState());
 }
 
@@ -455,7 +416,7 @@ TEST_F(ShellDialogsTest, MidiKeyboardWindowIsATopLevelWindowWhosePresetButtonsSe
 
     panel()->setOnlineUpdateActive(true);
     wire->takeSentMessages();
-    clickToggle(keyboard->getPresetButton(4));
+    guitest::clickToggle(keyboard->getPresetButton(4));
     EXPECT_EQ(panel()->getPresetPage()->getCurrentPreset(), 4);
     for (unsigned i = 0; i < 12; ++i) {
         EXPECT_EQ(keyboard->getPresetButton(i)->GetValue(), i == 4) << i;
@@ -503,10 +464,10 @@ TEST_F(ShellDialogsTest, SoundButtonClickActivatesThatSoundOnly)
     start();
     SoundSelectionPanelImpl* row = panel()->getSoundSelection();
     EXPECT_EQ(row->GetSize().x, SoundSelectionPanelImpl::kWidth);
-    clickToggle(row->getButton(8));
+    guitest::clickToggle(row->getButton(8));
     EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 8);
     // A click on the pressed button leaves it pressed.
-    clickToggle(row->getButton(8));
+    guitest::clickToggle(row->getButton(8));
     for (unsigned i = 0; i < 16; ++i)
         EXPECT_EQ(row->getButton(i)->GetValue(), i == 8) << i;
     EXPECT_EQ(row->getButton(8)->GetLabel(), "9");
@@ -519,7 +480,7 @@ TEST_F(ShellDialogsTest, MapButtonClickMakesThatMapCurrent)
     MyMapParam* maps = panel()->getMapPage();
     EXPECT_EQ(maps->getMapButton(9)->GetLabel(), "A");
     EXPECT_EQ(maps->getMapButton(15)->GetLabel(), "G");
-    clickToggle(maps->getMapButton(10));
+    guitest::clickToggle(maps->getMapButton(10));
     EXPECT_EQ(maps->getCurrentMap(), 10);
     for (unsigned i = 0; i < 16; ++i)
         EXPECT_EQ(maps->getMapButton(i)->GetValue(), i == 10) << i;

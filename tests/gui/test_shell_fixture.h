@@ -10,6 +10,7 @@
 #include "core/transfer/progressview.h"
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
+#include "support/simlink.h"
 #include "support/tempdir.h"
 
 #include <filesystem>
@@ -150,3 +151,15 @@ protected:
     LoopbackMidiBackend* wire = nullptr;
     wxWeakRef<MyFrame> frame;
 };
+
+// Lets the engine and the simulated instrument at the far end of `link` run until the
+// window's transfer has ended; false when `limitMs` passed on the link's clock first.
+inline bool runLinkUntilTransferEnds(SimLink& link, MyPanel* panel, long limitMs)
+{
+    return link.runUntil(
+        [panel] {
+            guitest::pump(0);
+            return !panel->getTransferInProgress();
+        },
+        limitMs);
+}

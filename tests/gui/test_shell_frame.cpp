@@ -2,6 +2,7 @@
 // transfer state, navigation, file drops, resizing and quitting.
 #include "test_shell_fixture.h"
 
+#include "support/controlevents.h"
 #include "support/pipereleaser.h"
 
 #include "app/mainmenu.h"
@@ -388,10 +389,7 @@ TEST_F(ShellFrameTest, PageChangeStopsTheSoundPreview)
     panel()->getSoundPage()->getLoopPage()->getWaveSelectionBox()->SetSelection(
         SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
     wxToggleButton* play = panel()->getSoundPage()->getPlayButton();
-    play->SetValue(true);
-    wxCommandEvent click(wxEVT_TOGGLEBUTTON, play->GetId());
-    click.SetEventObject(play);
-    play->GetEventHandler()->ProcessEvent(click);
+    guitest::setToggle(play, true);
     ASSERT_TRUE(panel()->getSoundPage()->getAsyncPlayActiveFlag());
     panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
     EXPECT_FALSE(panel()->getSoundPage()->getAsyncPlayActiveFlag());

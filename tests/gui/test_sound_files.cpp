@@ -12,6 +12,7 @@
 #include "sound/soundlooppanel.h"
 #include "sound/soundparam.h"
 #include "sound/soundsamplepanel.h"
+#include "support/controlevents.h"
 #include "support/scriptedsampledialogs.h"
 
 #include <cmath>
@@ -58,28 +59,11 @@ protected:
 
     void choose(SoundCommandMenu::Command command)
     {
-        wxMenu* menu = page()->getSamplePage()->getContextMenu();
-        wxCommandEvent event(wxEVT_MENU, SoundCommandMenu::itemIds(*menu)[command]);
-        event.SetEventObject(page()->getSamplePage());
-        page()->getSamplePage()->GetEventHandler()->ProcessEvent(event);
+        SoundSamplePanelImpl* samplePage = page()->getSamplePage();
+        guitest::chooseMenuItem(samplePage, SoundCommandMenu::itemIds(*samplePage->getContextMenu())[command]);
     }
 
-    void clickToggle(wxToggleButton* button)
-    {
-        button->SetValue(!button->GetValue());
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void playMode(unsigned mode)
-    {
-        wxComboBox* modes = loopPage()->getWaveSelectionBox();
-        modes->SetSelection(int(mode));
-        wxCommandEvent pick(wxEVT_COMBOBOX, modes->GetId());
-        pick.SetEventObject(modes);
-        modes->GetEventHandler()->ProcessEvent(pick);
-    }
+    void playMode(unsigned mode) { guitest::chooseComboItem(loopPage()->getWaveSelectionBox(), int(mode)); }
 
     // The first `count` words the player sends out, as sample words again.
     std::vector<int> sounding(unsigned count)
@@ -316,7 +300,7 @@ TEST_F(SoundFilesTest, AWholeSamplePlaysOnceAndPopsUpAtOnce)
     loadSample(kSound, 2000);
     image().setStartPoint(kSound, 100);
     image().setEndPoint(kSound, 104);
-    clickToggle(page()->getPlayButton());
+    guitest::clickToggle(page()->getPlayButton());
     EXPECT_FALSE(page()->getAsyncPlayActiveFlag());
     EXPECT_FALSE(page()->getPlayButton()->GetValue());
     EXPECT_FALSE(loopPage()->getPlayButton()->GetValue());
@@ -336,7 +320,7 @@ TEST_F(SoundFilesTest, ALoopSetsTheFlagAndEveryStopPopsBothButtonsUp)
         std::function<void()> run;
     };
     const std::vector<Stop> stops = {
-        {"play pressed again", [this] { clickToggle(page()->getPlayButton()); }},
+        {"play pressed again", [this] { guitest::clickToggle(page()->getPlayButton()); }},
         {"sub-page change", [this] { page()->getSubNotebook()->SetSelection(2); }},
         {"play mode change", [this] { playMode(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP); }},
         {"purge", [this] { choose(SoundCommandMenu::PURGE); }},
@@ -352,7 +336,7 @@ TEST_F(SoundFilesTest, ALoopSetsTheFlagAndEveryStopPopsBothButtonsUp)
         loadSample(kSound, 2000);
         image().setSustainLoopStart(kSound, 10);
         image().setSustainLoopEnd(kSound, 12);
-        clickToggle(page()->getPlayButton());
+        guitest::clickToggle(page()->getPlayButton());
         ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
         EXPECT_TRUE(page()->getPlayButton()->GetValue());
         EXPECT_EQ(sounding(5), (std::vector<int>{1010, 1011, 1012, 1010, 1011}));
@@ -372,7 +356,7 @@ TEST_F(SoundFilesTest, ARestartWithInvertedLoopPointsStopsThePlayer)
     image().setReleaseLoopEnd(kSound, 13);
     image().setBfLoopActive(kSound, true);
     playMode(SoundLoopPanelImpl::WAVE_SELECTION_RELEASE_LOOP);
-    clickToggle(loopPage()->getPlayButton());
+    guitest::clickToggle(loopPage()->getPlayButton());
     ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
     EXPECT_EQ(sounding(7), (std::vector<int>{1010, 1011, 1012, 1013, 1012, 1011, 1010}));
 
@@ -385,7 +369,7 @@ TEST_F(SoundFilesTest, ARestartWithInvertedLoopPointsStopsThePlayer)
 
     // Typed text in the play mode box selects no mode: the same.
     image().setReleaseLoopStart(kSound, 10);
-    clickToggle(loopPage()->getPlayButton());
+    guitest::clickToggle(loopPage()->getPlayButton());
     ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
     loopPage()->getWaveSelectionBox()->SetValue("loud");
     page()->startPlayback();
@@ -403,7 +387,7 @@ TEST_F(SoundFilesTest, ATransferOrAnotherSoundLeavesTheLoopSounding)
         image().setSustainLoopEnd(sound, sound == kSound ? 11 : 501);
     }
     playMode(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
-    clickToggle(page()->getPlayButton());
+    guitest::clickToggle(page()->getPlayButton());
     ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
 
     panel()->transferStarted();

@@ -9,17 +9,34 @@
 #include "core/image/ziduz2000.h"
 #include "sound/soundcommandmenu.h"
 #include "sound/soundparam.h"
+#include "support/controlevents.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
+#include <functional>
 #include <memory>
 #include <wx/notebook.h>
 #include <wx/tglbtn.h>
 
+// How long a sound's transfer may take on the link's clock.
+constexpr long kSoundTransferLimitMs = 120000;
+
+// Sound records the instrument at the far end of `link` received while `action` ran, its
+// transfer ended and two more seconds passed (so a send still waiting goes out too).
+inline std::size_t soundRecordsSentOnline(SimLink& link, SimInstrument& instrument, MyPanel* panel,
+                                          const std::function<void()>& action)
+{
+    instrument.transcript().clear();
+    action();
+    if (panel->getTransferInProgress())
+        EXPECT_TRUE(runLinkUntilTransferEnds(link, panel, kSoundTransferLimitMs));
+    link.advance(2000);
+    return instrument.transcript().count(SimDirection::ToInstrument, SimMsg::SoundParam);
+}
+
 class SoundTest : public ShellTest
 {
 protected:
-    static constexpr long kTransferLimitMs = 120000;
 
     MySoundParam* page() const { return panel()->getSoundPage(); }
     Ziduz2000& image() const { return *panel()->getImage(); }
@@ -43,21 +60,10 @@ protected:
         guitest::pump(20);
     }
 
-    void clickToggle(wxToggleButton* button)
-    {
-        button->SetValue(!button->GetValue()); // the toolkit flips the button before it reports
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
-
-    // Picks a context-menu item the way the toolkit reports it: to the window that popped
-    // the menu up, from which it travels to the page.
+    // A command picked from the context menu that `owner` popped up.
     void chooseCommand(wxWindow* owner, wxMenu* menu, SoundCommandMenu::Command command)
     {
-        wxCommandEvent event(wxEVT_MENU, SoundCommandMenu::itemIds(*menu)[command]);
-        event.SetEventObject(owner);
-        owner->GetEventHandler()->ProcessEvent(event);
+        guitest::chooseMenuItem(owner, SoundCommandMenu::itemIds(*menu)[command]);
     }
 
     // The instrument on the fixture's wire, the engine on its clock.
@@ -67,15 +73,7 @@ protected:
         link = std::make_unique<SimLink>(instrument, *wire, clock);
     }
 
-    bool runUntilTransferEnds()
-    {
-        return link->runUntil(
-            [this] {
-                guitest::pump(0);
-                return !panel()->getTransferInProgress();
-            },
-            kTransferLimitMs);
-    }
+    bool runUntilTransferEnds() { return runLinkUntilTransferEnds(*link, panel(), kSoundTransferLimitMs); }
 
     // Sound records the instrument received since the transcript was last cleared.
     std::vector<int> soundRecordsReceived() const

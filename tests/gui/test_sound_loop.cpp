@@ -1,7 +1,7 @@
 // The " Loop Editor " sub-page through the real main window: its layout, the point fields
 // and what an edit writes into the record, the loop switches, the sliders, the play mode,
 // the looped preview and, with the simulated instrument, the online sends.
-#include "test_shell_fixture.h"
+#include "test_sound_fixture.h"
 
 #include "controls/wavedisp.h"
 #include "core/base/clock.h"
@@ -33,7 +33,6 @@ constexpr uint32_t kWords = 4000;
 // loop 100..2000.
 constexpr LoopPointValues kFixture = {0, 3000, 100, 1000, 100, 2000};
 constexpr unsigned char kUsed = SoundRecord::kHasSample | SoundRecord::kSampled;
-constexpr long kTransferLimitMs = 120000;
 
 // The record field of each point, in the model's order.
 Address24 SoundRecord::*const kFieldOf[kLoopPoints] = {
@@ -98,60 +97,17 @@ protected:
     }
 
     // The user leaves `value` in a point's field (the toolkit holds it to the field's range).
-    void typePoint(LoopPoint point, int value)
-    {
-        wxSpinCtrl* spin = loop()->getPointField(point);
-        spin->SetValue(value);
-        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-        event.SetEventObject(spin);
-        event.SetPosition(spin->GetValue());
-        spin->GetEventHandler()->ProcessEvent(event);
-    }
+    void typePoint(LoopPoint point, int value) { guitest::spinTo(loop()->getPointField(point), value); }
 
     // A click on one of the arrow buttons beside a point's field.
     void clickArrow(SoundLoopPanel::PointGroup_te group, wxButton* SoundLoopPanel::PointGroup::*button)
     {
-        wxButton* arrow = loop()->m_pointGroups[group].*button;
-        wxCommandEvent event(wxEVT_BUTTON, arrow->GetId());
-        event.SetEventObject(arrow);
-        arrow->GetEventHandler()->ProcessEvent(event);
+        guitest::clickButton(loop()->m_pointGroups[group].*button);
     }
 
-    void clickBox(wxCheckBox* box)
-    {
-        box->SetValue(!box->GetValue()); // the toolkit flips the box before it reports
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(box->GetValue() ? 1 : 0);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
+    void choosePlayMode(int mode) { guitest::chooseComboItem(loop()->getWaveSelectionBox(), mode); }
 
-    void slide(wxSlider* slider, int value)
-    {
-        slider->SetValue(value);
-        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), slider->GetValue(), wxHORIZONTAL);
-        event.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void choosePlayMode(int mode)
-    {
-        wxComboBox* box = loop()->getWaveSelectionBox();
-        box->SetSelection(mode);
-        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(mode);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void clickLoopPlay()
-    {
-        wxToggleButton* button = loop()->getPlayButton();
-        button->SetValue(!button->GetValue());
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    void clickLoopPlay() { guitest::clickToggle(loop()->getPlayButton()); }
 
     std::size_t audioStarts() const { return std::count(audioHost->calls.begin(), audioHost->calls.end(), "start"); }
 
@@ -165,19 +121,7 @@ protected:
     // Runs `action` online and returns how many sound records reached the instrument.
     std::size_t soundsSentBy(const std::function<void()>& action)
     {
-        instrument.transcript().clear();
-        action();
-        if (panel()->getTransferInProgress()) {
-            const bool ended = link->runUntil(
-                [this] {
-                    guitest::pump(0);
-                    return !panel()->getTransferInProgress();
-                },
-                kTransferLimitMs);
-            EXPECT_TRUE(ended);
-        }
-        link->advance(2000);
-        return instrument.transcript().count(SimDirection::ToInstrument, SimMsg::SoundParam);
+        return soundRecordsSentOnline(*link, instrument, panel(), action);
     }
 
     void TearDown() override
@@ -449,13 +393,13 @@ TEST_F(LoopEditorTest, AClickWritesTheFourSwitchesAndLeavesTheOtherBits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeSound(kSound, kWords, kFixture, kUsed | c.bits);
-        clickBox(loop()->*c.box);
+        guitest::clickCheckBox(loop()->*c.box);
         EXPECT_EQ(record().sample_status, kUsed | c.after);
         EXPECT_EQ(image().m_soundparam_au8[kSound][2 * 44], (kUsed | c.after) & 0x0F);
     }
     // After the first case's write: Back/Forward enabled again, Sustain Loop still disabled.
     makeSound(kSound, kWords, kFixture, kUsed | 0x05);
-    clickBox(loop()->m_releaseLoop);
+    guitest::clickCheckBox(loop()->m_releaseLoop);
     EXPECT_TRUE(loop()->m_backForward->IsEnabled());
     EXPECT_FALSE(loop()->m_sustainLoop->IsEnabled());
 }
@@ -478,17 +422,17 @@ TEST_F(LoopEditorTest, VelocityStartAndTuneMapToTheirBytes)
         unsigned char stored;
     } stored[] = {{-127, 1}, {0, 128}, {127, 255}};
     for (const Stored& s : stored) {
-        slide(loop()->m_velocityStart, s.slider);
+        guitest::moveSlider(loop()->m_velocityStart, s.slider);
         EXPECT_EQ(record().velocity_start_point, s.stored) << s.slider;
     }
     // Either slider writes both bytes.
     record().tune_table = 9;
     record().velocity_start_point = 7;
     loop()->m_tune->SetValue(5);
-    slide(loop()->m_velocityStart, 10);
+    guitest::moveSlider(loop()->m_velocityStart, 10);
     EXPECT_EQ(record().tune_table, 5);
     EXPECT_EQ(record().velocity_start_point, 138);
-    slide(loop()->m_tune, 22);
+    guitest::moveSlider(loop()->m_tune, 22);
     EXPECT_EQ(record().tune_table, 22);
     EXPECT_EQ(record().velocity_start_point, 138);
 }
@@ -521,9 +465,9 @@ TEST_F(LoopEditorTest, ALoopedPreviewRestartsOnPointAndSwitchChangesAndStopsOnAP
     EXPECT_EQ(audioStarts(), ++starts) << "a point change";
     typePoint(POINT_SUSTAIN_END, 900);
     EXPECT_EQ(audioStarts(), starts) << "no change, no restart";
-    clickBox(loop()->m_reverse);
+    guitest::clickCheckBox(loop()->m_reverse);
     EXPECT_EQ(audioStarts(), ++starts) << "a switch";
-    slide(loop()->m_tune, 3);
+    guitest::moveSlider(loop()->m_tune, 3);
     EXPECT_EQ(audioStarts(), starts) << "a slider";
 
     choosePlayMode(SoundLoopPanelImpl::WAVE_SELECTION_RELEASE_LOOP);
@@ -621,8 +565,8 @@ TEST_F(LoopEditorTest, OnlineEveryAcceptedEditSendsTheSoundOnce)
         {"a point", [this] { typePoint(POINT_RELEASE_END, 2500); }, true, 1},
         {"a point to its remembered value", [this] { typePoint(POINT_RELEASE_END, 2500); }, true, 0},
         {"a point with the write-back off", [this] { typePoint(POINT_RELEASE_END, 2200); }, false, 0},
-        {"a switch", [this] { clickBox(loop()->m_releaseLoop); }, true, 1},
-        {"a slider", [this] { slide(loop()->m_tune, 4); }, true, 1},
+        {"a switch", [this] { guitest::clickCheckBox(loop()->m_releaseLoop); }, true, 1},
+        {"a slider", [this] { guitest::moveSlider(loop()->m_tune, 4); }, true, 1},
         {"an arrow that moves the point",
          [this] { clickArrow(SoundLoopPanel::GROUP_SUSTAIN_START, &SoundLoopPanel::PointGroup::forward1); }, true, 1},
         {"an arrow that leaves the point where it is",

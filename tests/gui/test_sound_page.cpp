@@ -39,15 +39,7 @@ class SoundPageTest : public SoundTest
 protected:
     wxToggleButton* loopPlay() const { return page()->getLoopPage()->getPlayButton(); }
 
-    void chooseEdit(int entry)
-    {
-        wxComboBox* box = page()->getEditCombo();
-        box->SetSelection(entry);
-        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(entry);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
+    void chooseEdit(int entry) { guitest::chooseComboItem(page()->getEditCombo(), entry); }
 
     // A point inside the key: the lower part of a white key, the middle of a black one.
     static wxPoint keyPoint(unsigned char note)
@@ -144,12 +136,12 @@ TEST_F(SoundPageTest, TheEditIndexIsKeptAcrossHalvesAndTheKeyboardEditsTheNewSou
     start();
     showSoundsPage();
     SoundSelectionPanelImpl* row = panel()->getSoundSelection();
-    clickToggle(row->getButton(2));
+    guitest::clickToggle(row->getButton(2));
     chooseEdit(3);
     EXPECT_EQ(page()->getEditCombo()->GetStringSelection(), "Key mapping in Map 3");
     EXPECT_EQ(page()->getKeyboard()->getKeyboardEditSelection(), 3);
 
-    clickToggle(row->getButton(11));
+    guitest::clickToggle(row->getButton(11));
     EXPECT_EQ(page()->getCurrentSound(), 11);
     EXPECT_EQ(items(page()->getEditCombo()),
               (std::vector<std::string>{"Root Key", "Key mapping in Map 9", "Key mapping in Map A",
@@ -168,10 +160,10 @@ TEST_F(SoundPageTest, TheEditIndexIsKeptAcrossHalvesAndTheKeyboardEditsTheNewSou
     EXPECT_EQ(std::memcmp(&record(2), &sound3, sizeof sound3), 0) << "sound 3 is untouched";
 
     // Within one half the item stays too; "Root Key" is "Root Key" everywhere.
-    clickToggle(row->getButton(14));
+    guitest::clickToggle(row->getButton(14));
     EXPECT_EQ(page()->getEditCombo()->GetStringSelection(), "Key mapping in Map B");
     chooseEdit(0);
-    clickToggle(row->getButton(0));
+    guitest::clickToggle(row->getButton(0));
     EXPECT_EQ(page()->getEditCombo()->GetStringSelection(), "Root Key");
     EXPECT_EQ(page()->getEditCombo()->GetString(8), "Key mapping in Map 8");
 }
@@ -210,9 +202,9 @@ TEST_F(SoundPageTest, EitherPlayButtonStartsThePreviewAndBothStopIt)
     // A looped preview: a whole sample plays once and leaves both buttons up at once.
     page()->getLoopPage()->getWaveSelectionBox()->SetSelection(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
     for (wxToggleButton* button : {page()->getPlayButton(), loopPlay()}) {
-        clickToggle(button);
+        guitest::clickToggle(button);
         EXPECT_TRUE(page()->getAsyncPlayActiveFlag());
-        clickToggle(button);
+        guitest::clickToggle(button);
         EXPECT_FALSE(page()->getAsyncPlayActiveFlag());
         EXPECT_FALSE(page()->getPlayButton()->GetValue());
         EXPECT_FALSE(loopPlay()->GetValue());
@@ -227,7 +219,7 @@ TEST_F(SoundPageTest, ChangingTheSubPageOrThePlayModeStopsTheLoopedPreviewFirst)
     SoundLoopPanelImpl* loop = page()->getLoopPage();
     loop->getWaveSelectionBox()->SetSelection(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
 
-    clickToggle(page()->getPlayButton());
+    guitest::clickToggle(page()->getPlayButton());
     ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
     page()->getSubNotebook()->SetSelection(1);
     EXPECT_FALSE(page()->getAsyncPlayActiveFlag());
@@ -235,13 +227,9 @@ TEST_F(SoundPageTest, ChangingTheSubPageOrThePlayModeStopsTheLoopedPreviewFirst)
     EXPECT_EQ(page()->getSubNotebook()->GetSelection(), 1);
 
     page()->getSubNotebook()->SetSelection(0);
-    clickToggle(page()->getPlayButton());
+    guitest::clickToggle(page()->getPlayButton());
     ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
-    wxComboBox* modes = loop->getWaveSelectionBox();
-    modes->SetSelection(SoundLoopPanelImpl::WAVE_SELECTION_RELEASE_LOOP);
-    wxCommandEvent pick(wxEVT_COMBOBOX, modes->GetId());
-    pick.SetEventObject(modes);
-    modes->GetEventHandler()->ProcessEvent(pick);
+    guitest::chooseComboItem(loop->getWaveSelectionBox(), SoundLoopPanelImpl::WAVE_SELECTION_RELEASE_LOOP);
     EXPECT_FALSE(page()->getAsyncPlayActiveFlag());
     EXPECT_EQ(loop->getWaveView()->getHighlightType(), WaveDisp::HIGHLIGHT_RELEASE_LOOP);
 }
@@ -335,7 +323,7 @@ TEST_P(SoundPageMenus, DeleteSampleDataEmptiesTheSoundKeepsItsWordsAndSendsNothi
     panel()->activateSoundOnGui(3);
     panel()->setOnlineUpdateActive(true);
     page()->getLoopPage()->getWaveSelectionBox()->SetSelection(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
-    clickToggle(page()->getPlayButton());
+    guitest::clickToggle(page()->getPlayButton());
     ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
     wire->takeSentMessages();
 

@@ -1,7 +1,7 @@
 // The " Sample Configuration " sub-page through the real main window: its layout, what it
 // shows of the current sound, the slider, volume and key entries with their online
 // sends, and the used-in-map buttons that lead to the Maps page.
-#include "test_shell_fixture.h"
+#include "test_sound_fixture.h"
 
 #include "core/base/clock.h"
 #include "core/image/ziduz2000.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr long kTransferLimitMs = 120000;
 constexpr unsigned kRootKeyByte = 46;
 constexpr unsigned kFirstHighKeyByte = 56;
 
@@ -44,48 +43,14 @@ protected:
         guitest::pump(20);
     }
 
-    // The user drags a slider to `value`.
-    void slide(wxSlider* slider, int value)
-    {
-        slider->SetValue(value);
-        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value, wxHORIZONTAL);
-        event.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void spin(unsigned row, int value)
-    {
-        wxSpinCtrl* control = page()->m_mapRows[row].volume;
-        control->SetValue(value);
-        wxSpinEvent event(wxEVT_SPINCTRL, control->GetId());
-        event.SetEventObject(control);
-        event.SetPosition(value);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-
-    // Text typed into a field without a change event, then Enter.
-    void enter(wxTextCtrl* field, const wxString& text)
-    {
-        field->ChangeValue(text);
-        wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
-        event.SetEventObject(field);
-        event.SetString(text);
-        field->GetEventHandler()->ProcessEvent(event);
-    }
+    void spin(unsigned row, int value) { guitest::spinTo(page()->m_mapRows[row].volume, value); }
 
     // Text typed into a field: one change event, as each keystroke raises.
     void type(wxTextCtrl* field, const wxString& text) { field->SetValue(text); }
 
     wxTextCtrl* highKey(unsigned row) const { return page()->m_mapRows[row].highKey; }
 
-    void clickUsedInMap(unsigned row)
-    {
-        wxToggleButton* button = page()->m_usedInMapButtons[row];
-        button->SetValue(!button->GetValue()); // the toolkit flips the button before it reports
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    void clickUsedInMap(unsigned row) { guitest::clickToggle(page()->m_usedInMapButtons[row]); }
 
     std::vector<std::string> mapRowLabels() const
     {
@@ -132,19 +97,7 @@ protected:
     // Sound records the instrument received while `edit` ran and its transfer ended.
     std::size_t soundRecordsSentBy(const std::function<void()>& edit)
     {
-        instrument.transcript().clear();
-        edit();
-        if (panel()->getTransferInProgress()) {
-            const bool ended = link->runUntil(
-                [this] {
-                    guitest::pump(0);
-                    return !panel()->getTransferInProgress();
-                },
-                kTransferLimitMs);
-            EXPECT_TRUE(ended);
-        }
-        link->advance(2000);
-        return instrument.transcript().count(SimDirection::ToInstrument, SimMsg::SoundParam);
+        return soundRecordsSentOnline(*link, instrument, panel(), edit);
     }
 
     void TearDown() override
@@ -301,16 +254,16 @@ TEST_F(SoundSampleTest, ASliderStoresBothBytesAndAVolumeAllEight)
     showSound(3);
 
     Snapshot before = snapshot(3);
-    slide(page()->m_tuneSlider, 15);
+    guitest::moveSlider(page()->m_tuneSlider, 15);
     EXPECT_EQ(record(3).tune_table, 15);
     EXPECT_EQ(changedRecordBytes(before, 3), (std::vector<int>{47}));
     EXPECT_EQ(changedPairBytes(before, 3), (std::vector<int>{94})) << "15 and 4 share the upper nibble byte";
 
     before = snapshot(3);
-    slide(page()->m_velocityStartSlider, -127);
+    guitest::moveSlider(page()->m_velocityStartSlider, -127);
     EXPECT_EQ(changedRecordBytes(before, 3), (std::vector<int>{45}));
     EXPECT_EQ(record(3).velocity_start_point, 1);
-    slide(page()->m_velocityStartSlider, 127);
+    guitest::moveSlider(page()->m_velocityStartSlider, 127);
     EXPECT_EQ(record(3).velocity_start_point, 255);
     EXPECT_EQ(image().m_soundparam_au8[3][91], 0x78) << "re-encoded";
 
@@ -345,7 +298,7 @@ TEST_F(SoundSampleTest, RootKeyTakesANoteNameOnEnter)
         image().updateParamBytesFromStruct();
         panel()->updateGUI();
         const Snapshot before = snapshot(4);
-        enter(page()->m_rootKeyField, c.typed);
+        guitest::enterText(page()->m_rootKeyField, c.typed);
         if (c.stored < 0) {
             EXPECT_TRUE(changedRecordBytes(before, 4).empty());
         } else {
@@ -367,12 +320,12 @@ TEST_F(SoundSampleTest, EnterOnTheUnchangedTextStillReEncodesAndRefreshes)
     panel()->updateGUI();
     // A record byte changed behind the page's back: the next edit re-encodes it.
     record(4).amp_attack_rate = 99;
-    enter(page()->m_rootKeyField, page()->m_rootKeyField->GetValue());
+    guitest::enterText(page()->m_rootKeyField, page()->m_rootKeyField->GetValue());
     EXPECT_EQ(record(4).root_key, 61);
     EXPECT_EQ(image().m_soundparam_au8[4][2 * 4], 99 & 0x0F);
 
     record(4).amp_attack_rate = 5;
-    enter(highKey(2), highKey(2)->GetValue());
+    guitest::enterText(highKey(2), highKey(2)->GetValue());
     EXPECT_EQ(record(4).hiKeyMap(2), 70);
     EXPECT_EQ(image().m_soundparam_au8[4][2 * 4], 5);
 }
@@ -393,7 +346,7 @@ TEST_F(SoundSampleTest, HighKeyRowsOneToSixTakeEnterAndSevenAndEightEveryChange)
             if (row < 6) {
                 EXPECT_TRUE(changedRecordBytes(before, sound).empty()) << "typed, not yet entered";
                 EXPECT_EQ(highKey(row)->GetValue(), "g#4");
-                enter(highKey(row), "g#4");
+                guitest::enterText(highKey(row), "g#4");
             }
             EXPECT_EQ(changedRecordBytes(before, sound), (std::vector<int>{int(kFirstHighKeyByte + row)}));
             EXPECT_EQ(record(sound).hiKeyMap(row), 80);
@@ -465,13 +418,13 @@ TEST_F(SoundSampleTest, OnlineEveryEditSendsTheSoundOnceAndOfflineNothing)
         std::function<void()> run;
     };
     const std::vector<Edit> edits = {
-        {"velocity start slider", [this] { slide(page()->m_velocityStartSlider, 20); }},
-        {"tune slider", [this] { slide(page()->m_tuneSlider, 7); }},
+        {"velocity start slider", [this] { guitest::moveSlider(page()->m_velocityStartSlider, 20); }},
+        {"tune slider", [this] { guitest::moveSlider(page()->m_tuneSlider, 7); }},
         {"volume", [this] { spin(4, 100); }},
-        {"root key", [this] { enter(page()->m_rootKeyField, "A2"); }},
-        {"high key row 2", [this] { enter(highKey(1), "A3"); }},
+        {"root key", [this] { guitest::enterText(page()->m_rootKeyField, "A2"); }},
+        {"high key row 2", [this] { guitest::enterText(highKey(1), "A3"); }},
         {"high key row 8", [this] { type(highKey(7), "A4"); }},
-        {"no note name", [this] { enter(page()->m_rootKeyField, "Q1"); }},
+        {"no note name", [this] { guitest::enterText(page()->m_rootKeyField, "Q1"); }},
     };
     for (bool online : {false, true}) {
         panel()->setOnlineUpdateActive(online);

@@ -29,20 +29,9 @@ protected:
     // Moves a slider the way the toolkit reports a drag step: value first, then the event.
     void scroll(Control control, int value, wxEventType type = wxEVT_SCROLL_THUMBTRACK)
     {
-        wxSlider* slider = synth()->slider(control);
-        slider->SetValue(value);
-        wxScrollEvent event(type, slider->GetId(), value, wxVERTICAL);
-        event.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(event);
+        guitest::moveSlider(synth()->slider(control), value, type);
     }
 
-    void leftDown(wxWindow* window)
-    {
-        wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.SetEventObject(window);
-        event.SetPosition(wxPoint(20, 20));
-        window->GetEventHandler()->ProcessEvent(event);
-    }
 
     std::string field(Control control) const { return synth()->valueField(control)->GetValue().ToStdString(); }
 
@@ -135,7 +124,7 @@ TEST_F(SoundSynthTest, TheVcfGraphSwitchesToTheAmountViewAndKeepsItAcrossSounds)
     EXPECT_EQ(vcfCurve().getVol(), 255);
 
     const SoundRecord before = record(0);
-    leftDown(synth()->m_vcf_env_graph);
+    guitest::leftDown(synth()->m_vcf_env_graph, wxPoint(20, 20));
     EXPECT_EQ(synth()->getVcfTitle(), "VCF Envelope Amount");
     EXPECT_EQ(vcfCurve().getVol(), -254) << "amount byte 1 hangs from the top";
     EXPECT_EQ(std::memcmp(&record(0), &before, sizeof before), 0) << "a view, not an edit";
@@ -149,12 +138,12 @@ TEST_F(SoundSynthTest, TheVcfGraphSwitchesToTheAmountViewAndKeepsItAcrossSounds)
 
     // The VCA graph has no click.
     const std::size_t vcaCurves = synth()->m_vca_env_graph->getEnvelopes().size();
-    leftDown(synth()->m_vca_env_graph);
+    guitest::leftDown(synth()->m_vca_env_graph, wxPoint(20, 20));
     EXPECT_TRUE(synth()->getVcfAmountView());
     EXPECT_EQ(synth()->m_vca_env_graph->getEnvelopes().size(), vcaCurves);
     EXPECT_EQ(synth()->m_vca_env_graph->getEnvelopes().front().getVol(), 255);
 
-    leftDown(synth()->m_vcf_env_graph);
+    guitest::leftDown(synth()->m_vcf_env_graph, wxPoint(20, 20));
     EXPECT_EQ(synth()->getVcfTitle(), "VCF Envelope Graph");
 }
 
@@ -169,14 +158,14 @@ TEST_F(SoundSynthTest, UsedInMapTogglesFollowTheRecordAndOpenTheirMap)
         EXPECT_EQ(synth()->m_used_in_map[k]->GetLabel(), labels[k]);
         EXPECT_EQ(synth()->m_used_in_map[k]->GetValue(), k == 1 || k == 6) << k;
     }
-    clickToggle(synth()->m_used_in_map[1]);
+    guitest::clickToggle(synth()->m_used_in_map[1]);
     EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_MAPS);
     EXPECT_EQ(panel()->getMapPage()->getCurrentMap(), 9);
     EXPECT_EQ(record(8).transposeMap(1), 0) << "the click changes no record";
 
     panel()->activateSoundOnGui(2);
     EXPECT_EQ(synth()->m_used_in_map[0]->GetLabel(), "1");
-    clickToggle(synth()->m_used_in_map[7]);
+    guitest::clickToggle(synth()->m_used_in_map[7]);
     EXPECT_EQ(panel()->getMapPage()->getCurrentMap(), 7);
 }
 
@@ -306,7 +295,7 @@ protected:
     {
         d->m_destination->SetValue(destination);
         d->m_parametersOnly->SetValue(parametersOnly);
-        clickToggle(d->m_copyButton);
+        guitest::clickToggle(d->m_copyButton);
     }
 };
 
@@ -323,7 +312,7 @@ TEST_F(SoundCopyTest, TheDialogAsksForADestinationAndRemembersTheAnswers)
         EXPECT_EQ(d->getDestination(), 9);
         EXPECT_FALSE(d->getCopyParametersOnly());
         EXPECT_FALSE(d->m_copyButton->GetValue()) << "popped up again";
-        clickToggle(d->m_cancelButton);
+        guitest::clickToggle(d->m_cancelButton);
     });
 }
 
@@ -346,7 +335,7 @@ TEST_F(SoundCopyTest, AfterACopyTheCloseBoxOnTheNextShowingChangesNothing)
     EXPECT_EQ(record(4).amp_attack_rate, 33);
     EXPECT_STREQ(image().getSampleName(4), "Source");
 
-    copyWith([&](SoundCopyDialog* d) { clickToggle(d->m_cancelButton); });
+    copyWith([&](SoundCopyDialog* d) { guitest::clickToggle(d->m_cancelButton); });
     EXPECT_EQ(record(4).amp_attack_rate, 33);
 }
 

@@ -3,6 +3,7 @@
 // across a restart.
 #include "test_samples_fakes.h"
 #include "test_shell_fixture.h"
+#include "support/controlevents.h"
 #include "support/keypress.h"
 
 #include "controls/keyboardgeometry.h"
@@ -54,23 +55,9 @@ protected:
         guitest::pressKey(gen->getKeyboard(), note);
     }
 
-    void setPlay(bool on)
-    {
-        wxToggleButton* play = gen->getPlayButton();
-        play->SetValue(on);
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, play->GetId());
-        event.SetEventObject(play);
-        event.SetInt(on ? 1 : 0);
-        play->GetEventHandler()->ProcessEvent(event);
-    }
+    void setPlay(bool on) { guitest::setToggle(gen->getPlayButton(), on); }
 
-    void clickExport()
-    {
-        wxButton* button = gen->getExportButton();
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    void clickExport() { guitest::clickButton(gen->getExportButton()); }
 
     // The first channel of `frames` frames the player renders next.
     std::vector<float> played(unsigned long frames)
@@ -227,9 +214,7 @@ TEST_F(WaveGenTest, ExportFromGenerateStopsPlaybackAndStoresTheSampleInTheSlot)
         clickExport();
         modalEnded = !gen->IsModal();
     });
-    wxCommandEvent generate(wxEVT_BUTTON, samples->m_slot[4].generate->GetId());
-    generate.SetEventObject(samples->m_slot[4].generate);
-    samples->m_slot[4].generate->GetEventHandler()->ProcessEvent(generate);
+    guitest::clickButton(samples->m_slot[4].generate);
 
     EXPECT_EQ(title, "Wave Generator (Sound 5)");
     EXPECT_TRUE(modalEnded);

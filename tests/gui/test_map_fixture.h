@@ -17,16 +17,10 @@
 #include <vector>
 #include <wx/tglbtn.h>
 
-class MapShellTest : public ShellTest
+class MapShellTest : public InstrumentShellTest
 {
 protected:
     static constexpr long kSendLimitMs = 20000;
-
-    void TearDown() override
-    {
-        link.reset(); // before the wire goes with the window
-        ShellTest::TearDown();
-    }
 
     MyMapParam* controller() const { return panel()->getMapPage(); }
     MapPanelImpl* page() const { return controller()->getPage(); }
@@ -50,20 +44,15 @@ protected:
     void goOnline(ShellOptions options = {})
     {
         startWith(options);
-        image().setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
+        attachInstrument();
         panel()->setOnlineUpdateActive(true);
     }
 
     // Lets the engine and the instrument run until the send has ended.
-    bool runUntilSent() { return runLinkUntilTransferEnds(*link, panel(), kSendLimitMs); }
+    bool runUntilSent() { return runUntilTransferEnds(kSendLimitMs); }
 
     std::vector<SimTranscriptEntry> mapDumpsSent() const
     {
         return instrument.transcript().select(SimDirection::ToInstrument, SimMsg::MapParam);
     }
-
-    ManualClock clock;
-    SimInstrument instrument;
-    std::unique_ptr<SimLink> link;
 };

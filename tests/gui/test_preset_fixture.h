@@ -52,26 +52,18 @@ inline void clickKey(Keyboard* keys, unsigned char note)
 
 } // namespace userinput
 
-class PresetTest : public ShellTest
+class PresetTest : public InstrumentShellTest
 {
 protected:
-    void TearDown() override
-    {
-        // The link listens on the wire, which goes with the window.
-        link.reset();
-        ShellTest::TearDown();
-    }
-
     // The window with the simulated instrument on the wire; the engine runs on `clock`.
     void startWithInstrument()
     {
         start();
-        panel()->getImage()->setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
+        attachInstrument();
     }
 
     // Lets the engine and the instrument run until no transfer is left.
-    bool runTransfers(long limitMs = 60000) { return runLinkUntilTransferEnds(*link, panel(), limitMs); }
+    bool runTransfers(long limitMs = 60000) { return runUntilTransferEnds(limitMs); }
 
     std::size_t presetsSent() const
     {
@@ -88,8 +80,4 @@ protected:
         panel()->getNotebook()->SetSelection(MyPanel::PAGE_PRESETS);
         guitest::pump(50);
     }
-
-    ManualClock clock;
-    SimInstrument instrument;
-    std::unique_ptr<SimLink> link;
 };

@@ -5,15 +5,19 @@
 #include "app/configfile.h"
 #include "app/myframe.h"
 #include "app/mypanel.h"
+#include "core/base/clock.h"
+#include "core/image/ziduz2000.h"
 #include "core/base/errornotifier.h"
 #include "core/midi/loopbackmidibackend.h"
 #include "core/transfer/progressview.h"
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
+#include "support/siminstrument.h"
 #include "support/simlink.h"
 #include "support/tempdir.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/log.h>
@@ -93,8 +97,9 @@ protected:
         guitest::pump(50);
     }
 
-    // The loopback MIDI wire (kept in `wire`), an audio host with one stereo device, the
-    // recording notifier, the silent progress view and the test's settings file.
+    // The loopback MIDI wire (kept in `wire`), an audio host with one stereo device (kept
+    // in `audioHost`), the recording notifier, the silent progress view and the test's
+    // settings file.
     void fillEmptySeams(ShellSeams& seams)
     {
         if (!seams.makeMidiBackend)
@@ -104,9 +109,10 @@ protected:
                 return backend;
             };
         if (!seams.makeAudioHost)
-            seams.makeAudioHost = [] {
+            seams.makeAudioHost = [this] {
                 auto host = std::make_unique<FakeAudioHost>();
                 host->devices = {{"Fake Out", 2, 0.01}};
+                audioHost = host.get();
                 return host;
             };
         if (!seams.notifier)
@@ -149,17 +155,55 @@ protected:
     RecordingNotifier notifier;
     SilentProgressView progress;
     LoopbackMidiBackend* wire = nullptr;
+    FakeAudioHost* audioHost = nullptr; // when the fixture made the audio host
     wxWeakRef<MyFrame> frame;
 };
 
-// Lets the engine and the simulated instrument at the far end of `link` run until the
-// window's transfer has ended; false when `limitMs` passed on the link's clock first.
-inline bool runLinkUntilTransferEnds(SimLink& link, MyPanel* panel, long limitMs)
+// The same window, and the simulated instrument at the far end of its wire once attached,
+// with the engine on a manual clock.
+class InstrumentShellTest : public ShellTest
 {
-    return link.runUntil(
-        [panel] {
-            guitest::pump(0);
-            return !panel->getTransferInProgress();
-        },
-        limitMs);
-}
+protected:
+    static constexpr long kTransferLimitMs = 120000;
+
+    void TearDown() override
+    {
+        link.reset(); // it listens on the wire, which goes with the window
+        ShellTest::TearDown();
+    }
+
+    void attachInstrument()
+    {
+        panel()->getImage()->setClock(clock);
+        link = std::make_unique<SimLink>(instrument, *wire, clock);
+    }
+
+    // Lets the engine and the instrument run until the window's transfer has ended; false
+    // when `limitMs` passed on the clock first.
+    bool runUntilTransferEnds(long limitMs = kTransferLimitMs)
+    {
+        return link->runUntil(
+            [this] {
+                guitest::pump(0);
+                return !panel()->getTransferInProgress();
+            },
+            limitMs);
+    }
+
+    // Records of `type` the instrument received while `action` ran, its transfer ended and
+    // two more seconds passed (so a send still waiting goes out too).
+    std::size_t recordsSentBy(SimMsg type, const std::function<void()>& action)
+    {
+        instrument.transcript().clear();
+        action();
+        if (panel()->getTransferInProgress()) {
+            EXPECT_TRUE(runUntilTransferEnds());
+        }
+        link->advance(2000);
+        return instrument.transcript().count(SimDirection::ToInstrument, type);
+    }
+
+    ManualClock clock;
+    SimInstrument instrument;
+    std::unique_ptr<SimLink> link;
+};

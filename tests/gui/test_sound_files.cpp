@@ -32,12 +32,6 @@ protected:
     {
         ShellOptions options;
         options.seams.sampleDialogs = &dialogs;
-        options.seams.makeAudioHost = [this] {
-            auto host = std::make_unique<FakeAudioHost>();
-            host->devices = {{"Fake Out", 2, 0.01}};
-            audioHost = host.get();
-            return host;
-        };
         startWith(options);
         panel()->activateSoundOnGui(kSound);
     }
@@ -107,7 +101,6 @@ protected:
     std::string file(const std::string& name) const { return (folder / name).string(); }
 
     ScriptedSampleDialogs dialogs;
-    FakeAudioHost* audioHost = nullptr;
 };
 
 // ---- Save, load, export ---------------------------------------------------------------

@@ -13,28 +13,11 @@
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
-#include <functional>
 #include <memory>
 #include <wx/notebook.h>
 #include <wx/tglbtn.h>
 
-// How long a sound's transfer may take on the link's clock.
-constexpr long kSoundTransferLimitMs = 120000;
-
-// Sound records the instrument at the far end of `link` received while `action` ran, its
-// transfer ended and two more seconds passed (so a send still waiting goes out too).
-inline std::size_t soundRecordsSentOnline(SimLink& link, SimInstrument& instrument, MyPanel* panel,
-                                          const std::function<void()>& action)
-{
-    instrument.transcript().clear();
-    action();
-    if (panel->getTransferInProgress())
-        EXPECT_TRUE(runLinkUntilTransferEnds(link, panel, kSoundTransferLimitMs));
-    link.advance(2000);
-    return instrument.transcript().count(SimDirection::ToInstrument, SimMsg::SoundParam);
-}
-
-class SoundTest : public ShellTest
+class SoundTest : public InstrumentShellTest
 {
 protected:
 
@@ -66,15 +49,6 @@ protected:
         guitest::chooseMenuItem(owner, SoundCommandMenu::itemIds(*menu)[command]);
     }
 
-    // The instrument on the fixture's wire, the engine on its clock.
-    void attachInstrument()
-    {
-        image().setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-    }
-
-    bool runUntilTransferEnds() { return runLinkUntilTransferEnds(*link, panel(), kSoundTransferLimitMs); }
-
     // Sound records the instrument received since the transcript was last cleared.
     std::vector<int> soundRecordsReceived() const
     {
@@ -84,14 +58,4 @@ protected:
             numbers.push_back(entry.bytes.size() > 3 ? entry.bytes[3] - sim::kSoundDumpBase : -1);
         return numbers;
     }
-
-    void TearDown() override
-    {
-        link.reset();
-        ShellTest::TearDown();
-    }
-
-    ManualClock clock;
-    SimInstrument instrument;
-    std::unique_ptr<SimLink> link;
 };

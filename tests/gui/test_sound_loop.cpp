@@ -1,7 +1,7 @@
 // The " Loop Editor " sub-page through the real main window: its layout, the point fields
 // and what an edit writes into the record, the loop switches, the sliders, the play mode,
 // the looped preview and, with the simulated instrument, the online sends.
-#include "test_sound_fixture.h"
+#include "test_shell_fixture.h"
 
 #include "controls/wavedisp.h"
 #include "core/base/clock.h"
@@ -9,6 +9,7 @@
 #include "sound/soundlooppanel.h"
 #include "app/mainmenu.h"
 #include "sound/soundparam.h"
+#include "support/controlevents.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
@@ -40,19 +41,12 @@ Address24 SoundRecord::*const kFieldOf[kLoopPoints] = {
     &SoundRecord::sustain_loop_end,   &SoundRecord::release_loop_start, &SoundRecord::release_loop_end,
 };
 
-class LoopEditorTest : public ShellTest
+class LoopEditorTest : public InstrumentShellTest
 {
 protected:
     void startShell()
     {
-        ShellOptions options;
-        options.seams.makeAudioHost = [this] {
-            auto host = std::make_unique<FakeAudioHost>();
-            host->devices = {{"Fake Out", 2, 0.01}};
-            audioHost = host.get();
-            return host;
-        };
-        startWith(options);
+        start();
         panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
         guitest::pump(20);
     }
@@ -111,29 +105,11 @@ protected:
 
     std::size_t audioStarts() const { return std::count(audioHost->calls.begin(), audioHost->calls.end(), "start"); }
 
-    // The instrument on the fixture's wire, the engine on its clock.
-    void attachInstrument()
-    {
-        image().setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-    }
-
     // Runs `action` online and returns how many sound records reached the instrument.
     std::size_t soundsSentBy(const std::function<void()>& action)
     {
-        return soundRecordsSentOnline(*link, instrument, panel(), action);
+        return recordsSentBy(SimMsg::SoundParam, action);
     }
-
-    void TearDown() override
-    {
-        link.reset();
-        ShellTest::TearDown();
-    }
-
-    FakeAudioHost* audioHost = nullptr;
-    ManualClock clock;
-    SimInstrument instrument;
-    std::unique_ptr<SimLink> link;
 };
 
 // ---- Layout ---------------------------------------------------------------------------

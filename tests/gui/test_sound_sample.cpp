@@ -1,7 +1,7 @@
 // The " Sample Configuration " sub-page through the real main window: its layout, what it
 // shows of the current sound, the slider, volume and key entries with their online
 // sends, and the used-in-map buttons that lead to the Maps page.
-#include "test_sound_fixture.h"
+#include "test_shell_fixture.h"
 
 #include "core/base/clock.h"
 #include "core/image/ziduz2000.h"
@@ -10,6 +10,7 @@
 #include "sound/soundparam.h"
 #include "sound/soundsamplepanel.h"
 #include "support/changedbytes.h"
+#include "support/controlevents.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
@@ -27,7 +28,7 @@ namespace {
 constexpr unsigned kRootKeyByte = 46;
 constexpr unsigned kFirstHighKeyByte = 56;
 
-class SoundSampleTest : public ShellTest
+class SoundSampleTest : public InstrumentShellTest
 {
 protected:
     MySoundParam* soundPage() const { return panel()->getSoundPage(); }
@@ -88,27 +89,11 @@ protected:
         return changedBytes(before.pairs.data(), image().m_soundparam_au8[sound], before.pairs.size());
     }
 
-    void attachInstrument()
-    {
-        image().setClock(clock);
-        link = std::make_unique<SimLink>(instrument, *wire, clock);
-    }
-
     // Sound records the instrument received while `edit` ran and its transfer ended.
     std::size_t soundRecordsSentBy(const std::function<void()>& edit)
     {
-        return soundRecordsSentOnline(*link, instrument, panel(), edit);
+        return recordsSentBy(SimMsg::SoundParam, edit);
     }
-
-    void TearDown() override
-    {
-        link.reset();
-        ShellTest::TearDown();
-    }
-
-    ManualClock clock;
-    SimInstrument instrument;
-    std::unique_ptr<SimLink> link;
 };
 
 // ---- Layout ---------------------------------------------------------------------------

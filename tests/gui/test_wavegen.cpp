@@ -30,17 +30,10 @@ namespace {
 class WaveGenTest : public ShellTest
 {
 protected:
-    // The shell on the fixture's fakes, with a handle on its audio host.
+    // The shell on the fixture's fakes.
     void startProgram()
     {
-        ShellOptions options;
-        options.seams.makeAudioHost = [this] {
-            auto fake = std::make_unique<FakeAudioHost>();
-            fake->devices = {{"Fake Out", 2, 0.01}};
-            host = fake.get();
-            return fake;
-        };
-        startWith(options);
+        start();
         gen = panel()->getWaveGen();
         image = panel()->getImage();
     }
@@ -62,9 +55,9 @@ protected:
     // The first channel of `frames` frames the player renders next.
     std::vector<float> played(unsigned long frames)
     {
-        std::vector<float> interleaved = host->pull(frames);
+        std::vector<float> interleaved = audioHost->pull(frames);
         std::vector<float> first;
-        for (std::size_t i = 0; i < interleaved.size(); i += std::size_t(host->lastOpened.channelCount))
+        for (std::size_t i = 0; i < interleaved.size(); i += std::size_t(audioHost->lastOpened.channelCount))
             first.push_back(interleaved[i]);
         return first;
     }
@@ -108,7 +101,6 @@ protected:
         return line > size.x / 2;
     }
 
-    FakeAudioHost* host = nullptr;
     WaveGen* gen = nullptr;
     Ziduz2000* image = nullptr;
 };
@@ -159,24 +151,24 @@ TEST_F(WaveGenTest, PlayLoopsTheSampleAndARenderRestartsItFromTheFirstWord)
 {
     startProgram();
     setPlay(true);
-    ASSERT_TRUE(host->isRunning());
-    EXPECT_EQ(host->lastOpened.sampleRate, 41667.0);
+    ASSERT_TRUE(audioHost->isRunning());
+    EXPECT_EQ(audioHost->lastOpened.sampleRate, 41667.0);
     const std::vector<uint16_t> first = sample();
     std::vector<float> heard = played(1200);
     EXPECT_EQ(std::vector<float>(heard.begin(), heard.begin() + 1000), asPlayed(first.data(), 1000));
     EXPECT_EQ(std::vector<float>(heard.begin() + 1000, heard.end()), asPlayed(first.data(), 200)) << "looped";
 
     pressKey(48);
-    ASSERT_TRUE(host->isRunning());
+    ASSERT_TRUE(audioHost->isRunning());
     const std::vector<uint16_t> second = sample();
     EXPECT_EQ(played(20), asPlayed(second.data(), 20)) << "from the new sample's first word";
 
     setPlay(false);
-    EXPECT_FALSE(host->isRunning());
-    const std::size_t calls = host->calls.size();
+    EXPECT_FALSE(audioHost->isRunning());
+    const std::size_t calls = audioHost->calls.size();
     pressKey(50);
-    EXPECT_FALSE(host->isRunning()) << "a render while stopped leaves it stopped";
-    EXPECT_EQ(host->calls.size(), calls);
+    EXPECT_FALSE(audioHost->isRunning()) << "a render while stopped leaves it stopped";
+    EXPECT_EQ(audioHost->calls.size(), calls);
 }
 
 // The sound page's preview counts as playing: a render takes the player over, as the
@@ -187,12 +179,12 @@ TEST_F(WaveGenTest, ARenderWhileTheSoundPagesPreviewPlaysPlaysTheGeneratorsSampl
     const std::vector<uint16_t> words(3000, 3000);
     image->setSampleData(0, words.data(), 3000, 31250);
     panel()->getSoundPage()->startPlayback();
-    ASSERT_TRUE(host->isRunning());
-    EXPECT_EQ(host->lastOpened.sampleRate, 31250.0);
+    ASSERT_TRUE(audioHost->isRunning());
+    EXPECT_EQ(audioHost->lastOpened.sampleRate, 31250.0);
 
     pressKey(53);
-    ASSERT_TRUE(host->isRunning());
-    EXPECT_EQ(host->lastOpened.sampleRate, 41667.0);
+    ASSERT_TRUE(audioHost->isRunning());
+    EXPECT_EQ(audioHost->lastOpened.sampleRate, 41667.0);
     const std::vector<uint16_t> generated = sample();
     EXPECT_EQ(played(gen->getSampleWords() + 10), [&] {
         std::vector<float> looped = asPlayed(generated.data(), generated.size());
@@ -220,7 +212,7 @@ TEST_F(WaveGenTest, ExportFromGenerateStopsPlaybackAndStoresTheSampleInTheSlot)
     EXPECT_TRUE(modalEnded);
     EXPECT_FALSE(gen->IsShown());
     EXPECT_FALSE(gen->getPlayButton()->GetValue());
-    EXPECT_FALSE(host->isRunning());
+    EXPECT_FALSE(audioHost->isRunning());
     EXPECT_STREQ(image->getSampleName(4), "WaveGen C1");
     EXPECT_EQ(samples->m_slot[4].name->GetValue(), "WaveGen C1");
     EXPECT_EQ(image->getEndPoint(4), 1000u);
@@ -268,7 +260,7 @@ TEST_F(WaveGenTest, TheCloseBoxWhilePlayingStopsAndWritesNothing)
     EXPECT_TRUE(modalEnded);
     EXPECT_FALSE(gen->IsShown());
     EXPECT_FALSE(gen->getPlayButton()->GetValue());
-    EXPECT_FALSE(host->isRunning());
+    EXPECT_FALSE(audioHost->isRunning());
     EXPECT_EQ(image->getSampleWords(3), 0u);
     EXPECT_STREQ(image->getSampleName(3), "");
 }

@@ -79,10 +79,7 @@ PointChange measurePointChanges(SoundLoopPanelImpl* page)
     std::vector<double> drawn;
     for (int i = 0; i <= kRepeats; ++i) {
         const auto start = Clock::now();
-        spin->SetValue(150000 + (i % 2) * 500);
-        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-        event.SetEventObject(spin);
-        spin->GetEventHandler()->ProcessEvent(event);
+        guitest::spinTo(spin, 150000 + (i % 2) * 500);
         const auto afterEvent = Clock::now();
         page->getWaveView()->Update();
         if (i > 0) {

@@ -9,6 +9,7 @@
 #include "core/image/ziduz2000.h"
 #include "map/mappanelimpl.h"
 #include "map/mapparam.h"
+#include "support/controlevents.h"
 #include "support/guitest.h"
 
 #include <algorithm>
@@ -74,10 +75,7 @@ int main()
     for (int i = 0; i <= kEvents; ++i) {
         const int value = (i % 254) - 127;
         const auto start = Timer::now();
-        slider->SetValue(value);
-        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value, wxVERTICAL);
-        event.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(event);
+        guitest::moveSlider(slider, value);
         const double eventMs = msSince(start);
         const auto paintStart = Timer::now();
         {

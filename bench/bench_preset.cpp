@@ -3,35 +3,23 @@
 // with the whole window's refresh), each until the window has painted it. Offline, so
 // nothing waits on MIDI.
 // Run under a display (xvfb-run -a build/bench/bench_preset).
-#include "app/myframe.h"
-#include "app/mypanel.h"
-#include "core/base/errornotifier.h"
-#include "core/midi/loopbackmidibackend.h"
-#include "core/transfer/progressview.h"
+#include "benchshell.h"
 #include "preset/presetpanelimpl.h"
 #include "preset/presetparam.h"
-#include "support/fakeaudiohost.h"
-#include "support/guitest.h"
-#include "support/tempdir.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
-#include <wx/choice.h>
 #include <wx/notebook.h>
-#include <wx/slider.h>
 
 namespace {
 
 constexpr double kLimitMs = 16.0;
 constexpr int kRuns = 41;
 
-struct Timing {
-    double median;
-    double worst;
-};
+using Timing = BenchShell::Timing;
 
 Timing measure(const std::function<void(int run)>& edit)
 {
@@ -57,47 +45,24 @@ void report(const char* what, const Timing& t)
 
 int main()
 {
-    guitest::ensureApp();
-    TempDir folder("karvenna-bench-preset");
-    SilentErrorNotifier notifier;
-    SilentProgressView progress;
-    ShellOptions options;
-    options.seams.makeMidiBackend = [] { return std::make_unique<LoopbackMidiBackend>(); };
-    options.seams.makeAudioHost = [] { return std::make_unique<FakeAudioHost>(); };
-    options.seams.notifier = &notifier;
-    options.seams.progress = &progress;
-    options.seams.configPath = folder.file("Karvenna.cfg");
-    auto* frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765), MyFrame::kStyle,
-                              "frame", options);
-    frame->Show();
-    MyPanel* panel = frame->getPanel();
+    BenchShell shell("karvenna-bench-preset");
+    MyFrame* frame = shell.frame();
+    MyPanel* panel = shell.panel();
     panel->getNotebook()->SetSelection(MyPanel::PAGE_PRESETS);
     guitest::pump(300);
     PresetPanelImpl* page = panel->getPresetPage()->getPage();
 
     const Timing slider = measure([&](int run) {
-        wxSlider* item = page->m_lfoFreqSlider;
-        item->SetValue(run % 256);
-        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, item->GetId(), item->GetValue(), wxHORIZONTAL);
-        event.SetEventObject(item);
-        item->GetEventHandler()->ProcessEvent(event);
+        guitest::moveSlider(page->m_lfoFreqSlider, run % 256);
         frame->Update();
     });
     const Timing choice = measure([&](int run) {
-        wxChoice* item = page->m_arpRepeatsChoice;
-        item->SetSelection(run % 7);
-        wxCommandEvent event(wxEVT_CHOICE, item->GetId());
-        event.SetEventObject(item);
-        event.SetInt(item->GetSelection());
-        item->GetEventHandler()->ProcessEvent(event);
+        guitest::chooseChoiceItem(page->m_arpRepeatsChoice, run % 7);
         frame->Update();
     });
 
     std::printf("Preset page edits, %d runs each, handler and repaint of the window\n", kRuns);
     report("slider step (page refresh)", slider);
     report("choice edit (whole-window refresh)", choice);
-
-    frame->Destroy();
-    guitest::pump(50);
     return 0;
 }

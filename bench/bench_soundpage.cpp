@@ -35,15 +35,6 @@ void clickKey(SoundKeyboard* keys, unsigned char note)
     }
 }
 
-// One drag step of a slider, as the toolkit reports it.
-void dragSlider(wxSlider* slider, int value)
-{
-    slider->SetValue(value);
-    wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value, wxVERTICAL);
-    event.SetEventObject(slider);
-    slider->GetEventHandler()->ProcessEvent(event);
-}
-
 } // namespace
 
 int main()
@@ -68,7 +59,7 @@ int main()
     guitest::pump(200);
     wxSlider* attack = page->getSynthPage()->slider(SynthControls::AMP_ATTACK);
     BenchShell::report("analogue settings slider step offline (VCA graph repainted)",
-                       shell.measure(kRepeats, [&](int i) { dragSlider(attack, 10 + i % 40); }), 2.0);
+                       shell.measure(kRepeats, [&](int i) { guitest::moveSlider(attack, 10 + i % 40); }), 2.0);
     BenchShell::report("copy to all sounds with the whole-window refresh",
                        shell.measure(kRepeats, [&](int) { page->copyParamToAll(); }), 16.0);
     return 0;

@@ -18,14 +18,6 @@ namespace {
 constexpr int kRepeats = 101;
 constexpr double kLimitMs = 16.0;
 
-void slide(wxSlider* slider, int value)
-{
-    slider->SetValue(value);
-    wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value, wxHORIZONTAL);
-    event.SetEventObject(slider);
-    slider->GetEventHandler()->ProcessEvent(event);
-}
-
 } // namespace
 
 int main()
@@ -50,9 +42,9 @@ int main()
                 "each)\n",
                 kRepeats);
     BenchShell::report("tune slider event (edit tail, whole-window refresh)",
-                       shell.measure(kRepeats, [&](int i) { slide(page->m_tuneSlider, i % 23); }), kLimitMs);
+                       shell.measure(kRepeats, [&](int i) { guitest::moveSlider(page->m_tuneSlider, i % 23); }), kLimitMs);
     BenchShell::report("velocity start slider event (the same)",
-                       shell.measure(kRepeats, [&](int i) { slide(page->m_velocityStartSlider, i % 255 - 127); }),
+                       shell.measure(kRepeats, [&](int i) { guitest::moveSlider(page->m_velocityStartSlider, i % 255 - 127); }),
                        kLimitMs);
     return 0;
 }

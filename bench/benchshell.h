@@ -1,12 +1,14 @@
 #pragma once
 // The real main window on the test fakes (loopback MIDI wire, fake audio host, quiet error
 // boxes, silent progress view, a settings file of its own), and the timing of one user
-// action with the repaint of the whole window that the action's refresh asks for.
+// action with the repaint of the whole window that the action's refresh asks for. The
+// user's edits themselves are the tests' control events (support/controlevents.h).
 #include "app/myframe.h"
 #include "app/mypanel.h"
 #include "core/base/errornotifier.h"
 #include "core/midi/loopbackmidibackend.h"
 #include "core/transfer/progressview.h"
+#include "support/controlevents.h"
 #include "support/fakeaudiohost.h"
 #include "support/guitest.h"
 #include "support/tempdir.h"

@@ -11,6 +11,7 @@
 #include "sound/soundkeyboard.h"
 #include "sound/soundparam.h"
 #include "sound/soundsynthpanel.h"
+#include "support/keypress.h"
 
 #include <cstdio>
 #include <vector>
@@ -20,20 +21,6 @@
 namespace {
 
 constexpr int kRepeats = 41;
-
-// A left press and release on a white key of the sound page's keyboard.
-void clickKey(SoundKeyboard* keys, unsigned char note)
-{
-    const KeyboardGeometry geometry(keys->GetSize());
-    const wxRect key = geometry.keyRects(note).outline;
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent event(type);
-        event.SetEventObject(keys);
-        event.SetPosition(key.GetPosition() + wxPoint(key.width / 2, key.height * 7 / 8));
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-        keys->GetEventHandler()->ProcessEvent(event);
-    }
-}
 
 } // namespace
 
@@ -52,7 +39,7 @@ int main()
     SoundKeyboard* keys = panel->getSoundPage()->getKeyboard();
     std::printf("Sound page, offline, %d runs of each after one warm-up (the window repainted after each)\n", kRepeats);
     BenchShell::report("key mapping click in Root Key mode (whole-window refresh)",
-                       shell.measure(kRepeats, [&](int i) { clickKey(keys, i % 2 ? 60 : 62); }), 16.0);
+                       shell.measure(kRepeats, [&](int i) { guitest::clickKey(keys, i % 2 ? 60 : 62); }), 16.0);
 
     MySoundParam* page = panel->getSoundPage();
     page->getSubNotebook()->SetSelection(MySoundParam::SUBPAGE_ANALOGUE_SETTINGS);

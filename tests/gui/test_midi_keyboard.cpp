@@ -7,6 +7,7 @@
 #include "app/wxerrornotifier.h"
 #include "core/midi/midi.h"
 #include "preset/midikeyboarddlg.h"
+#include "support/keypress.h"
 #include "support/messageboxcloser.h"
 
 #include <cstring>
@@ -16,7 +17,6 @@
 
 namespace {
 
-using namespace userinput;
 using Message = LoopbackMidiBackend::Message;
 
 constexpr std::size_t kKeyboardShownByte = 11; // after the font size, MIDI block and audio device
@@ -96,13 +96,13 @@ TEST_F(MidiKeyboardTest, DuringATransferNeitherWheelNorKeysSendOrOpenThePorts)
     panel()->transferStarted();
     EXPECT_TRUE(window()->getKeys()->getMIDIInhibit());
     moveWheel(40);
-    clickKey(window()->getKeys(), 60);
+    guitest::clickKey(window()->getKeys(), 60);
     EXPECT_TRUE(wire->takeSentMessages().empty());
     EXPECT_FALSE(panel()->getMIDI()->isMIDIopen());
 
     panel()->transferEnded();
     EXPECT_TRUE(wire->takeSentMessages().empty()) << "nothing until the wheel moves again";
-    clickKey(window()->getKeys(), 60);
+    guitest::clickKey(window()->getKeys(), 60);
     const auto sent = wire->takeSentMessages();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0][0], 0x90);
@@ -116,14 +116,14 @@ TEST_F(MidiKeyboardTest, TheArpSplitPointIsSetByAKeyOnThePage)
     start();
     showPresetsTab();
     controller()->getEditSelector()->SetSelection(MyPresetParam::EDIT_ARP_SPLIT_POINT);
-    clickKey(controller()->getKeyboard(), 48);
+    guitest::clickKey(controller()->getKeyboard(), 48);
     EXPECT_EQ(record(0).arp_split_point, 48);
     EXPECT_EQ(record(0).split_point, 60);
     EXPECT_EQ(page()->m_arpSplitPointText->GetValue(), "C2");
     EXPECT_TRUE(wire->takeSentMessages().empty()) << "the page's keyboard plays nothing";
 
     controller()->getEditSelector()->SetSelection(MyPresetParam::EDIT_MAP_SPLIT_POINT);
-    clickKey(controller()->getKeyboard(), 73);
+    guitest::clickKey(controller()->getKeyboard(), 73);
     EXPECT_EQ(record(0).split_point, 73);
     EXPECT_EQ(page()->m_splitPointText->GetValue(), "C#4");
 
@@ -131,7 +131,7 @@ TEST_F(MidiKeyboardTest, TheArpSplitPointIsSetByAKeyOnThePage)
     controller()->getEditSelector()->SetValue("something");
     controller()->getEditSelector()->SetSelection(wxNOT_FOUND);
     const PresetRecord before = record(0);
-    clickKey(controller()->getKeyboard(), 50);
+    guitest::clickKey(controller()->getKeyboard(), 50);
     EXPECT_EQ(0, std::memcmp(record(0).bytes(), before.bytes(), PresetRecord::kSize));
     EXPECT_FALSE(controller()->getKeyboard()->HasCapture());
 }
@@ -142,7 +142,7 @@ TEST_F(MidiKeyboardTest, OnlineAKeyOnThePageSendsThePreset)
     showPresetsTab();
     sendMenuCommand(ID_ONLINE);
     ASSERT_TRUE(runTransfers());
-    clickKey(controller()->getKeyboard(), 67);
+    guitest::clickKey(controller()->getKeyboard(), 67);
     ASSERT_TRUE(runTransfers());
     EXPECT_EQ(presetsSent(), 1u);
     EXPECT_EQ(instrument.memory().preset(0)[11], 67);
@@ -162,22 +162,6 @@ TEST_F(MidiKeyboardTest, HiddenWithItsCloseBoxItStaysHiddenAtTheNextStart)
 }
 
 // ---- What the keyboards show -----------------------------------------------------------
-
-// The colour a keyboard paints in the middle of a key's upper or lower half.
-wxColour paintedColour(Keyboard* keys, unsigned char note, bool upper)
-{
-    wxBitmap picture(keys->GetSize());
-    {
-        wxMemoryDC dc(picture);
-        keys->paint(dc);
-    }
-    const wxImage image = picture.ConvertToImage();
-    const KeyboardGeometry::KeyRects rects = KeyboardGeometry(keys->GetSize()).keyRects(note);
-    const wxRect half = upper ? rects.upper : rects.lower;
-    const wxPoint middle = half.GetPosition() + wxPoint(half.width / 2, half.height / 2);
-    return wxColour(image.GetRed(middle.x, middle.y), image.GetGreen(middle.x, middle.y),
-                    image.GetBlue(middle.x, middle.y));
-}
 
 // Sounds 1 and 2 in map 1, sound 9 in map 9 (the first map of the second half).
 void placeSounds(Ziduz2000& image)
@@ -205,14 +189,14 @@ TEST_F(MidiKeyboardTest, BothKeyboardsShowTheCurrentPresetsMaps)
     record(6).keyboard_mode = 2; // preset 7: "Right only", map 9
     guitest::clickToggle(page()->m_presetButton[6]);
     for (PresetKeyboard* keys : {window()->getKeys(), controller()->getKeyboard()}) {
-        EXPECT_EQ(paintedColour(keys, 48, false), kBlue);
-        EXPECT_EQ(paintedColour(keys, 48, true), kBlue);
-        EXPECT_EQ(paintedColour(keys, 91, false), kWhite);
+        EXPECT_EQ(guitest::keyColour(keys, 48, false), kBlue);
+        EXPECT_EQ(guitest::keyColour(keys, 48, true), kBlue);
+        EXPECT_EQ(guitest::keyColour(keys, 91, false), kWhite);
     }
     guitest::clickToggle(page()->m_presetButton[0]); // preset 1: "Merge" of maps 1 and 9
-    EXPECT_EQ(paintedColour(window()->getKeys(), 40, false), kRed);
-    EXPECT_EQ(paintedColour(window()->getKeys(), 60, false), kYellow);
-    EXPECT_EQ(paintedColour(window()->getKeys(), 84, false), kBlue);
+    EXPECT_EQ(guitest::keyColour(window()->getKeys(), 40, false), kRed);
+    EXPECT_EQ(guitest::keyColour(window()->getKeys(), 60, false), kYellow);
+    EXPECT_EQ(guitest::keyColour(window()->getKeys(), 84, false), kBlue);
 }
 
 TEST_F(MidiKeyboardTest, APresetWithoutAKeyboardModeLeavesThePreviousColours)
@@ -222,12 +206,12 @@ TEST_F(MidiKeyboardTest, APresetWithoutAKeyboardModeLeavesThePreviousColours)
     record(0).keyboard_mode = 4; // "Layer": map 1 below, map 9 above
     controller()->updateGUI();
     PresetKeyboard* keys = controller()->getKeyboard();
-    EXPECT_EQ(paintedColour(keys, 40, false), kRed);
-    EXPECT_EQ(paintedColour(keys, 40, true), kBlue);
+    EXPECT_EQ(guitest::keyColour(keys, 40, false), kRed);
+    EXPECT_EQ(guitest::keyColour(keys, 40, true), kBlue);
     record(0).keyboard_mode = 9;
     controller()->updateGUI();
-    EXPECT_EQ(paintedColour(keys, 40, false), kRed);
-    EXPECT_EQ(paintedColour(keys, 40, true), kBlue);
+    EXPECT_EQ(guitest::keyColour(keys, 40, false), kRed);
+    EXPECT_EQ(guitest::keyColour(keys, 40, true), kBlue);
 }
 
 TEST_F(MidiKeyboardTest, ScreenshotsOfSplitModeOnThePageAndInTheWindow)
@@ -242,9 +226,9 @@ TEST_F(MidiKeyboardTest, ScreenshotsOfSplitModeOnThePageAndInTheWindow)
     showPresetsTab();
     guitest::chooseChoiceItem(page()->m_kybModeChoice, 1); // "Split"
     guitest::enterText(page()->m_splitPointText, "C3");
-    EXPECT_EQ(paintedColour(controller()->getKeyboard(), 57, false), kYellow) << "cut at the split point";
-    EXPECT_EQ(paintedColour(controller()->getKeyboard(), 60, false), wxColour(255, 0, 255)) << "sound 10 from it";
-    EXPECT_EQ(paintedColour(controller()->getKeyboard(), 84, false), kBlue);
+    EXPECT_EQ(guitest::keyColour(controller()->getKeyboard(), 57, false), kYellow) << "cut at the split point";
+    EXPECT_EQ(guitest::keyColour(controller()->getKeyboard(), 60, false), wxColour(255, 0, 255)) << "sound 10 from it";
+    EXPECT_EQ(guitest::keyColour(controller()->getKeyboard(), 84, false), kBlue);
     // GTK's menu and status bars leave less room than the window was drawn for: the panel
     // scrolls down to show the keyboard's lower edge, where the labels stand.
     panel()->Scroll(0, panel()->GetScrollRange(wxVERTICAL) - panel()->GetScrollThumb(wxVERTICAL));
@@ -291,16 +275,16 @@ TEST_F(MidiUnavailableTest, AWheelDragShowsOneBox)
 TEST_F(MidiUnavailableTest, AKeyPressAfterTheBoxLeavesNoNoteHeld)
 {
     PresetKeyboard* keys = window()->getKeys();
-    clickKey(keys, 60);
+    guitest::clickKey(keys, 60);
     EXPECT_EQ(boxes(), 1u);
     EXPECT_FALSE(keys->HasCapture());
-    clickKey(keys, 62);
+    guitest::clickKey(keys, 62);
     EXPECT_EQ(boxes(), 1u) << "told once";
     EXPECT_FALSE(keys->HasCapture());
     EXPECT_TRUE(wire->takeSentMessages().empty()) << "no note on, so no note left sounding";
 
     wire->setFailOutputOpen(false);
-    clickKey(keys, 64);
+    guitest::clickKey(keys, 64);
     const auto sent = wire->takeSentMessages();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0][1], 64);
@@ -314,7 +298,7 @@ TEST_F(MidiUnavailableTest, ClosingTheConfigurationDialogLetsTheNextFailureShowT
     EXPECT_EQ(boxes(), 1u);
     panel()->OnConfig();
     moveWheel(7);
-    clickKey(window()->getKeys(), 60);
+    guitest::clickKey(window()->getKeys(), 60);
     EXPECT_EQ(boxes(), 2u);
 }
 

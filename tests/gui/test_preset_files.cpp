@@ -15,7 +15,6 @@
 
 namespace {
 
-using namespace userinput;
 
 class PresetFilesTest : public PresetTest
 {

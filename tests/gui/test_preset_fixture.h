@@ -5,13 +5,13 @@
 #include "test_shell_fixture.h"
 
 #include "app/mainmenu.h"
-#include "controls/keyboardgeometry.h"
 #include "core/base/clock.h"
 #include "core/image/ziduz2000.h"
 #include "preset/presetkeyboard.h"
 #include "preset/presetpanelimpl.h"
 #include "preset/presetparam.h"
 #include "support/controlevents.h"
+#include "support/keypress.h"
 #include "support/siminstrument.h"
 #include "support/simlink.h"
 
@@ -23,34 +23,6 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
-
-// A user's mouse on the page's keyboards, as the toolkit delivers it.
-namespace userinput {
-// A point inside a key of a keyboard: low on a white key, in the middle of a black one.
-inline wxPoint keyPoint(Keyboard* keys, unsigned char note)
-{
-    const wxRect key = KeyboardGeometry(keys->GetSize()).keyRects(note).outline;
-    const int down = KeyboardGeometry::isBlackKey(note) ? key.height / 2 : key.height * 7 / 8;
-    return key.GetPosition() + wxPoint(key.width / 2, down);
-}
-
-// The left button going down (or up) over a key.
-inline void mouseOnKey(Keyboard* keys, wxEventType type, unsigned char note)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(keys);
-    event.SetPosition(keyPoint(keys, note));
-    event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-    keys->GetEventHandler()->ProcessEvent(event);
-}
-
-inline void clickKey(Keyboard* keys, unsigned char note)
-{
-    mouseOnKey(keys, wxEVT_LEFT_DOWN, note);
-    mouseOnKey(keys, wxEVT_LEFT_UP, note);
-}
-
-} // namespace userinput
 
 class PresetTest : public InstrumentShellTest
 {

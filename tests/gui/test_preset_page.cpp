@@ -17,7 +17,6 @@
 namespace {
 
 using PresetPageTest = PresetTest;
-using namespace userinput;
 using PresetForm::EditStep_te;
 
 std::vector<std::string> labelsOf(wxToggleButton* const* buttons, int count)

@@ -18,6 +18,7 @@
 #include "sound/soundsamplepanel.h"
 #include "sound/soundselection.h"
 #include "support/siminstrument.h"
+#include "support/keypress.h"
 #include "support/messageboxcloser.h"
 #include "support/simlink.h"
 #include "wavegen/wavegen.h"
@@ -41,31 +42,9 @@ protected:
 
     void chooseEdit(int entry) { guitest::chooseComboItem(page()->getEditCombo(), entry); }
 
-    // A point inside the key: the lower part of a white key, the middle of a black one.
-    static wxPoint keyPoint(unsigned char note)
-    {
-        const wxRect key = KeyboardGeometry(kKeyboardSize).keyRects(note).outline;
-        return KeyboardGeometry::isBlackKey(note) ? key.GetPosition() + wxPoint(key.width / 2, key.height / 2)
-                                                  : key.GetPosition() + wxPoint(key.width / 2, key.height * 7 / 8);
-    }
+    void leftClick(unsigned char note) { guitest::clickKey(page()->getKeyboard(), note); }
 
-    void mouse(wxEventType type, unsigned char note)
-    {
-        SoundKeyboard* keys = page()->getKeyboard();
-        wxMouseEvent event(type);
-        event.SetEventObject(keys);
-        event.SetPosition(keyPoint(note));
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-        keys->GetEventHandler()->ProcessEvent(event);
-    }
-
-    void leftClick(unsigned char note)
-    {
-        mouse(wxEVT_LEFT_DOWN, note);
-        mouse(wxEVT_LEFT_UP, note);
-    }
-
-    void rightClick(unsigned char note) { mouse(wxEVT_RIGHT_DOWN, note); }
+    void rightClick(unsigned char note) { guitest::mouseOnKey(page()->getKeyboard(), wxEVT_RIGHT_DOWN, note); }
 };
 
 std::vector<std::string> items(wxComboBox* box)

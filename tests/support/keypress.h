@@ -12,6 +12,31 @@
 
 namespace guitest {
 
+// A point inside a key: low on a white key, in the middle of a black one.
+inline wxPoint keyPoint(Keyboard* keyboard, unsigned char note)
+{
+    const wxRect key = KeyboardGeometry(keyboard->GetSize()).keyRects(note).outline;
+    const int down = KeyboardGeometry::isBlackKey(note) ? key.height / 2 : key.height * 7 / 8;
+    return key.GetPosition() + wxPoint(key.width / 2, down);
+}
+
+// A mouse button going down (or up) over a key; `type` says which.
+inline void mouseOnKey(Keyboard* keyboard, wxEventType type, unsigned char note)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(keyboard);
+    event.SetPosition(keyPoint(keyboard, note));
+    event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+    keyboard->GetEventHandler()->ProcessEvent(event);
+}
+
+// A left click on a key, at keyPoint().
+inline void clickKey(Keyboard* keyboard, unsigned char note)
+{
+    mouseOnKey(keyboard, wxEVT_LEFT_DOWN, note);
+    mouseOnKey(keyboard, wxEVT_LEFT_UP, note);
+}
+
 inline void pressKey(Keyboard* keyboard, unsigned char note)
 {
     const wxRect key = KeyboardGeometry(keyboard->GetSize()).keyRects(note).lower;

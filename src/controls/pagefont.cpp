@@ -7,7 +7,9 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 namespace PageFont {
 
@@ -89,4 +91,36 @@ void FirstPaintRefit::OnFirstPaint(wxPaintEvent& event)
     m_page.Unbind(wxEVT_PAINT, &FirstPaintRefit::OnFirstPaint, this);
     // Not inside the paint itself: the new sizes take effect with the next drawing.
     m_timer.StartOnce(1);
+}
+
+namespace {
+const wxWindow* mainWindowOf(const wxWindow* parent)
+{
+    if (parent != nullptr)
+        return wxGetTopLevelParent(const_cast<wxWindow*>(parent));
+    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+}
+} // namespace
+
+DialogFont::DialogFont(wxTopLevelWindow& dialog, const wxWindow* parent, Sizing sizing)
+    : m_dialog(dialog), m_sizing(sizing), m_refit(dialog, [this] { refit(); })
+{
+    if (const wxWindow* main = mainWindowOf(parent); main != nullptr && main != &dialog)
+        m_dialog.SetFont(main->GetFont());
+}
+
+void DialogFont::refit()
+{
+    wxSizer* sizer = m_dialog.GetSizer();
+    if (sizer == nullptr)
+        return;
+    PageFont::remeasureLabels(&m_dialog);
+    wxSize size = sizer->ComputeFittingWindowSize(&m_dialog);
+    if (m_sizing == Sizing::KeepSize)
+        size.IncTo(m_dialog.GetSize());
+    // A minimum set by an earlier fit would keep a dialog at a smaller font too large.
+    if (m_dialog.GetMinSize().IsFullySpecified())
+        m_dialog.SetMinSize(size);
+    m_dialog.SetSize(size);
+    PageFont::layoutTree(&m_dialog);
 }

@@ -6,6 +6,7 @@
 
 class wxPaintEvent;
 class wxTextCtrl;
+class wxTopLevelWindow;
 class wxWindow;
 
 // The pages build their controls with the program's font size, but GTK measures a control
@@ -53,4 +54,27 @@ private:
     std::function<void()> m_refit;
     bool m_painted = false;
     wxTimer m_timer;
+};
+
+// A dialog's share of the program's font size. Top-level windows do not take their
+// parent's font, so a dialog takes the main window's here, and must do so before its
+// controls are made: they inherit it then. Once first drawn, its labels are measured again
+// with that font and the dialog fitted to them. Owned by the dialog.
+class DialogFont
+{
+public:
+    enum class Sizing {
+        FitContents, // the dialog is as large as its contents
+        KeepSize,    // the dialog keeps its given size, growing only where its contents need more
+    };
+
+    // `parent`: any window of the main window's, or null for the application's top window.
+    DialogFont(wxTopLevelWindow& dialog, const wxWindow* parent, Sizing sizing);
+
+private:
+    void refit();
+
+    wxTopLevelWindow& m_dialog;
+    Sizing m_sizing;
+    FirstPaintRefit m_refit;
 };

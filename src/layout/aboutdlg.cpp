@@ -1,6 +1,10 @@
 #include "layout/aboutdlg.h"
 
+#include "controls/pagefont.h"
+
+#include <algorithm>
 #include <wx/hyperlink.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -23,6 +27,8 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
                    const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::KeepSize);
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_name = new wxStaticText(this, wxID_ANY, "Karvenna");
     m_name->SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
@@ -42,9 +48,13 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_disclaimer = new wxTextCtrl(this, wxID_ANY, kDisclaimer, wxDefaultPosition, wxSize(kDisclaimerWidth, -1),
                                   wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
     // One line of height leaves GTK no room for the scroll bar the text needs; three
-    // lines show a readable part and a whole scroll bar.
-    m_disclaimer->SetMinSize(
-        wxSize(kDisclaimerWidth, m_disclaimer->GetSizeFromTextSize(-1, kDisclaimerLines * GetCharHeight()).y));
+    // lines show a readable part and a whole scroll bar. Lines of the toolkit's font at
+    // least: three lines of a small program font are too low for the scroll bar.
+    const wxFont toolkitFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    int toolkitLine = 0;
+    GetTextExtent("X", nullptr, &toolkitLine, nullptr, nullptr, &toolkitFont);
+    const int lines = kDisclaimerLines * std::max(GetCharHeight(), toolkitLine);
+    m_disclaimer->SetMinSize(wxSize(kDisclaimerWidth, m_disclaimer->GetSizeFromTextSize(-1, lines).y));
     addRow(grid, "Disclaimer", m_disclaimer);
     column->Add(grid);
     column->AddSpacer(kGap);
@@ -56,6 +66,8 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     Layout();
     CentreOnParent();
 }
+
+AboutDlg::~AboutDlg() = default;
 
 void AboutDlg::addRow(wxFlexGridSizer* grid, const wxString& caption, wxWindow* value)
 {

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <wx/dialog.h>
 
+class DialogFont;
 class wxFlexGridSizer;
 class wxHyperlinkCtrl;
 class wxStaticText;
@@ -15,6 +17,7 @@ public:
     AboutDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = "About",
              const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
              long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    ~AboutDlg() override;
 
 protected:
     wxStaticText* m_name = nullptr;
@@ -28,4 +31,5 @@ protected:
 
 private:
     void addRow(wxFlexGridSizer* grid, const wxString& caption, wxWindow* value);
+    std::unique_ptr<DialogFont> m_font;
 };

@@ -1,5 +1,7 @@
 #include "layout/configdlg.h"
 
+#include "controls/pagefont.h"
+
 #include "layout/sliderevents.h"
 
 #include <algorithm>
@@ -39,6 +41,8 @@ ConfigDlg::ConfigDlg(wxWindow* parent, wxWindowID id, const wxString& title, con
                      const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::FitContents);
     createControls();
     arrange();
     connectEvents();
@@ -88,7 +92,9 @@ void ConfigDlg::createControls()
 wxStaticText* ConfigDlg::addRow(wxFlexGridSizer* grid, const wxString& label, wxWindow* control, int labelWidth)
 {
     auto* text = new wxStaticText(this, wxID_ANY, label);
-    text->SetMinSize(wxSize(std::max(labelWidth, text->GetBestSize().x), -1));
+    // Measured with the dialog's font: GTK's own measure uses its default font until the
+    // dialog is first drawn. GTK rounds the text's extent up to the next pixel.
+    text->SetMinSize(wxSize(std::max(labelWidth, text->GetTextExtent(label).x + 1), -1));
     grid->Add(text, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     grid->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     return text;

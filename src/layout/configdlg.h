@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <wx/dialog.h>
 
+class DialogFont;
 class wxCheckBox;
 class wxComboBox;
 class wxFlexGridSizer;
@@ -58,4 +60,5 @@ private:
                          int labelWidth = kLabelWidth);
     void connectEvents();
     void disconnectEvents();
+    std::unique_ptr<DialogFont> m_font;
 };

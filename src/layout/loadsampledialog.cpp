@@ -1,5 +1,7 @@
 #include "layout/loadsampledialog.h"
 
+#include "controls/pagefont.h"
+
 #include "controls/wavedisp.h"
 #include "core/import/sampleimport.h"
 
@@ -43,6 +45,8 @@ LoadSampleDialog::LoadSampleDialog(wxWindow* parent, wxWindowID id, const wxStri
                                    const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::KeepSize);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(createViewPanel(), 0, wxALL | wxEXPAND, kBorder);
     column->Add(createSettingsPanel(), 1, wxALL | wxEXPAND, kBorder);

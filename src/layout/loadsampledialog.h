@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <wx/dialog.h>
 #include <wx/spinctrl.h>
 
+class DialogFont;
 class WaveDisp;
 class wxButton;
 class wxOwnerDrawnComboBox;
@@ -55,4 +57,5 @@ private:
     wxPanel* createButtonPanel();
     void connectEvents();
     void disconnectEvents();
+    std::unique_ptr<DialogFont> m_font;
 };

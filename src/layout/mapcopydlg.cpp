@@ -1,5 +1,7 @@
 #include "layout/mapcopydlg.h"
 
+#include "controls/pagefont.h"
+
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
@@ -15,6 +17,8 @@ MapCopyDlg::MapCopyDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
                        const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::FitContents);
     SetSizeHints(wxDefaultSize, wxDefaultSize);
     auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);

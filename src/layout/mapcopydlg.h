@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <wx/dialog.h>
 
+class DialogFont;
 class wxCheckBox;
 class wxComboBox;
 class wxStaticText;
@@ -33,4 +35,7 @@ protected:
     wxStaticText* m_gap = nullptr;
     wxToggleButton* m_copy = nullptr;
     wxToggleButton* m_cancel = nullptr;
+
+private:
+    std::unique_ptr<DialogFont> m_font;
 };

@@ -1,5 +1,7 @@
 #include "layout/mapscaledvaluesdialog.h"
 
+#include "controls/pagefont.h"
+
 #include "controls/envdisp.h"
 #include "layout/mapwidgets.h"
 
@@ -45,6 +47,8 @@ MapScaledValuesDialog::MapScaledValuesDialog(wxWindow* parent, wxWindowID id, co
                                              const wxPoint& position, const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::FitContents);
     SetSizeHints(wxDefaultSize, wxDefaultSize);
     auto* top = new wxFlexGridSizer(0, 2, 0, 0);
     top->SetFlexibleDirection(wxBOTH);

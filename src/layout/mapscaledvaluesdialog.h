@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <array>
 #include <wx/dialog.h>
 
+class DialogFont;
 class EnvDisp;
 class wxFlexGridSizer;
 class wxPanel;
@@ -49,4 +51,5 @@ private:
     // Adds the group's value fields to `grid`, one per flag set, from `firstField` on.
     template <std::size_t N>
     void addValueFields(wxWindow* panel, wxFlexGridSizer* grid, unsigned firstField, const int (&flags)[N]);
+    std::unique_ptr<DialogFont> m_font;
 };

@@ -1,5 +1,7 @@
 #include "layout/presetcopydlg.h"
 
+#include "controls/pagefont.h"
+
 #include <algorithm>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -10,6 +12,8 @@ PresetCopyDlg::PresetCopyDlg(wxWindow* parent, wxWindowID id, const wxString& ti
                              const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::FitContents);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     grid->SetFlexibleDirection(wxBOTH);
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <wx/dialog.h>
 
+class DialogFont;
 class wxSpinCtrl;
 class wxStaticText;
 class wxToggleButton;
@@ -25,4 +27,7 @@ public:
 protected:
     virtual void OnOK(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
+
+private:
+    std::unique_ptr<DialogFont> m_font;
 };

@@ -1,5 +1,7 @@
 #include "layout/soundcopydlg.h"
 
+#include "controls/pagefont.h"
+
 #include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -17,6 +19,8 @@ SoundCopyDlg::SoundCopyDlg(wxWindow* parent, wxWindowID id, const wxString& titl
                            const wxSize& size, long style)
     : wxDialog(parent, id, title, position, size, style)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::FitContents);
     auto* cells = new wxFlexGridSizer(0, 2, 0, 0);
     cells->SetFlexibleDirection(wxBOTH);
     cells->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <wx/dialog.h>
 
+class DialogFont;
 class wxCheckBox;
 class wxSpinCtrl;
 class wxToggleButton;
@@ -24,4 +26,7 @@ public:
 protected:
     virtual void OnOK(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCancel(wxCommandEvent& event) { event.Skip(); }
+
+private:
+    std::unique_ptr<DialogFont> m_font;
 };

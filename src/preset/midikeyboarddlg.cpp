@@ -1,6 +1,7 @@
 #include "preset/midikeyboarddlg.h"
 
 #include "app/mypanel.h"
+#include "controls/pagefont.h"
 #include "core/midi/midi.h"
 #include "preset/midikeypresetsel.h"
 #include "preset/presetkeyboard.h"
@@ -33,6 +34,9 @@ MIDIKeyboardDlg::MIDIKeyboardDlg(const wxString& title, const wxPoint& position,
     : wxDialog(nullptr, wxID_ANY, title, position, wxSize(width, height), kStyle), m_panel(panel), m_midi(midi),
       m_opener(midi)
 {
+    // First: the controls made below inherit the font. The dialog has no parent of its own:
+    // it takes the main window's through the panel.
+    m_font = std::make_unique<DialogFont>(*this, panel, DialogFont::Sizing::KeepSize);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -3,8 +3,10 @@
 #include "preset/midiportopener.h"
 #include "preset/presetkeyboard.h"
 
+#include <memory>
 #include <wx/dialog.h>
 
+class DialogFont;
 class MIDI;
 class MIDIKeyPresetSelImpl;
 class MyPanel;
@@ -62,6 +64,7 @@ private:
     wxSlider* m_modWheel = nullptr;
     bool m_inhibit = false;
     MidiPortOpener m_opener;
+    std::unique_ptr<DialogFont> m_font;
 
     wxDECLARE_EVENT_TABLE();
 };

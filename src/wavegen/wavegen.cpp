@@ -1,6 +1,7 @@
 #include "wavegen/wavegen.h"
 
 #include "app/mypanel.h"
+#include "controls/pagefont.h"
 #include "controls/wavedisp.h"
 #include "core/audio/audio.h"
 #include "core/base/notenames.h"
@@ -54,6 +55,8 @@ WaveGen::WaveGen(wxWindow* parent, int id, unsigned char slot, Ziduz2000* image,
     : wxDialog(parent, id, wxEmptyString, position, size, style, name), m_image(image), m_panel(panel),
       m_audio(audio)
 {
+    // First: the controls made below inherit the font.
+    m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::KeepSize);
     wavegen_sample_rate = SYNENG_DEFAULT_RATE;
     setSound(slot);
     buildLayout(GetSize());

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 #include <wx/dialog.h>
 
 class Audio;
 class DCOSet;
+class DialogFont;
 class MyPanel;
 class SynModel;
 class WaveDisp;
@@ -134,4 +136,5 @@ private:
 
     WaveRenderer m_renderer;
     unsigned long m_renderCount = 0;
+    std::unique_ptr<DialogFont> m_font;
 };

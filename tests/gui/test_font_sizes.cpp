@@ -1,7 +1,8 @@
 // Every page and dialog at the smallest, the default and the largest font size the
-// configuration dialog offers, from a prepared configuration file: GTK draws each control
-// whole (the fixture fails a test on any GTK or GLib warning), no control is too small
-// for its text, none is cut off by its parent and no two controls cover each other.
+// configuration dialog offers, from a prepared configuration file: every dialog shows the
+// chosen size as the pages do, GTK draws each control whole (the fixture fails a test on
+// any GTK or GLib warning), no control is too small for its text, none is cut off by its
+// parent and no two controls cover each other.
 #include "test_shell_fixture.h"
 
 #include "app/mainmenu.h"
@@ -11,6 +12,7 @@
 #include "samples/loadsample.h"
 #include "samples/samples.h"
 #include "sound/soundparam.h"
+#include "wavegen/wavegen.h"
 
 #include <dlfcn.h>
 #include <functional>
@@ -53,10 +55,11 @@ std::vector<wxWindow*> shownChildren(wxWindow* parent)
 constexpr int kButtonTextMargin = 4; // each side of a button's text, inside its frame
 
 // The room the control's text needs, or nothing for a control without a text: a line of
-// its font high; as wide as GTK asks for a label or check box with its text, a button's
-// text with a little room inside the frame. (GTK's own requests for buttons and fields
-// hold its theme's padding, which the pages' sizes leave out by design; fields are sized
-// for their longest value where they are built.)
+// its font high; as wide as GTK asks for a label or check box with its text on one line
+// (a narrower label wraps, its second line cut off), a button's text with a little room
+// inside the frame. (GTK's own requests for buttons and fields hold its theme's padding,
+// which the pages' sizes leave out by design; fields are sized for their longest value
+// where they are built.)
 wxSize textNeeds(wxControl* control)
 {
     using Preferred = void (*)(void*, int*, int*);
@@ -71,7 +74,7 @@ wxSize textNeeds(wxControl* control)
         return wxSize();
     int width = 0;
     if (dynamic_cast<wxStaticText*>(control) || dynamic_cast<wxCheckBox*>(control))
-        preferredWidth(control->GetHandle(), &width, nullptr);
+        preferredWidth(control->GetHandle(), nullptr, &width);
     else if (dynamic_cast<wxAnyButton*>(control))
         width = control->GetTextExtent(text).x + 2 * kButtonTextMargin;
     else
@@ -83,6 +86,22 @@ wxSize textNeeds(wxControl* control)
 bool isContainer(wxWindow* window)
 {
     return dynamic_cast<wxBookCtrlBase*>(window) != nullptr || dynamic_cast<wxStaticBox*>(window) != nullptr;
+}
+
+// Whether a control below `root` shows text at `points`: one made after its dialog took
+// the font inherits it, one made before keeps the toolkit's.
+bool hasControlAt(wxWindow* root, int points)
+{
+    for (wxWindow* child : root->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (dynamic_cast<wxControl*>(child) != nullptr && !isContainer(child) &&
+            child->GetFont().GetPointSize() == points)
+            return true;
+        if (hasControlAt(child, points))
+            return true;
+    }
+    return false;
 }
 
 // What the user would see wrong below `root`: controls too small for their text,
@@ -151,6 +170,14 @@ protected:
         EXPECT_EQ(faults.outside, std::vector<std::string>{});
     }
 
+    // A dialog at the chosen size, its controls too.
+    void lookAtDialog(wxWindow* dialog, const std::string& what)
+    {
+        EXPECT_EQ(dialog->GetFont().GetPointSize(), GetParam()) << what;
+        EXPECT_TRUE(hasControlAt(dialog, GetParam())) << what << " has no control at the chosen size";
+        look(dialog, what);
+    }
+
     // `open` shows a modal dialog, which is looked at and closed as its close box does.
     void lookAtModal(const std::string& what, const std::function<void()>& open)
     {
@@ -161,7 +188,7 @@ protected:
                 if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal()) {
                     finder.Stop();
                     seen = true;
-                    look(dialog, what);
+                    lookAtDialog(dialog, what);
                     dialog->Close();
                     if (dialog->IsModal())
                         dialog->EndModal(wxID_CANCEL);
@@ -201,11 +228,12 @@ TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
     showPage(MyPanel::PAGE_PRESETS, "presets");
     lookAtModal("preset_copy", [&] { panel()->getPresetPage()->OnCopy(command); });
     panel()->getMIDIKeyboard()->Show();
-    look(panel()->getMIDIKeyboard(), "midi_keyboard");
+    lookAtDialog(panel()->getMIDIKeyboard(), "midi_keyboard");
     panel()->getMIDIKeyboard()->Hide();
     lookAtModal("import", [&] { panel()->getSamplesPage()->getLoadSampleDialog()->show(0); });
     lookAtModal("configuration", [&] { sendMenuCommand(ID_CONFIG); });
     lookAtModal("about", [&] { sendMenuCommand(ID_ABOUT); });
+    lookAtModal("wave_generator", [&] { panel()->getWaveGen()->ShowModal(); });
 }
 
 // The labels under `root` whose text is `text`, depth first in creation order.

@@ -1,6 +1,7 @@
 #include "controls/envdisp.h"
 #include "controls/keyboard.h"
 #include "controls/wavedisp.h"
+#include "support/controlevents.h"
 #include "support/guitest.h"
 #include "support/picture.h"
 
@@ -83,14 +84,6 @@ private:
     }
 };
 
-void send(wxWindow* window, wxEventType type, int x, int y, bool leftHeld)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(window);
-    event.SetPosition(wxPoint(x, y));
-    event.SetLeftDown(leftHeld);
-    window->GetEventHandler()->ProcessEvent(event);
-}
 
 // Takes the mouse away the way the system does (another application grabbing it): the
 // toolkit forgets the capture, then tells the window.
@@ -161,29 +154,29 @@ TEST_F(ControlsTest, KeyboardHoldsTheMouseFromPressToRelease)
 
     // Pressed on 60, dragged over 61 and out of the control, released outside: the
     // release still arrives because the keyboard holds the mouse.
-    send(keyboard, wxEVT_LEFT_DOWN, 385, 80, true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_DOWN, wxPoint(385, 80), true);
     EXPECT_TRUE(keyboard->HasCapture());
-    send(keyboard, wxEVT_MOTION, 400, 20, true);
-    send(keyboard, wxEVT_MOTION, 400, -30, true);
-    send(keyboard, wxEVT_LEFT_UP, 400, -30, false);
+    guitest::mouseAt(keyboard, wxEVT_MOTION, wxPoint(400, 20), true);
+    guitest::mouseAt(keyboard, wxEVT_MOTION, wxPoint(400, -30), true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_UP, wxPoint(400, -30), false);
     EXPECT_FALSE(keyboard->HasCapture());
     EXPECT_EQ(keyboard->calls, (std::vector<std::string>{"on 60 101", "off 60 101", "on 61 50", "off 61 50"}));
 
     // GTK's double click: press, release, press, double click, release. The double click
     // is a press of its own and the second press must not capture twice.
     keyboard->calls.clear();
-    send(keyboard, wxEVT_LEFT_DOWN, 25, 25, true);
-    send(keyboard, wxEVT_LEFT_UP, 25, 25, false);
-    send(keyboard, wxEVT_LEFT_DOWN, 25, 25, true);
-    send(keyboard, wxEVT_LEFT_DCLICK, 25, 25, true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_DOWN, wxPoint(25, 25), true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_UP, wxPoint(25, 25), false);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_DOWN, wxPoint(25, 25), true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_DCLICK, wxPoint(25, 25), true);
     EXPECT_TRUE(keyboard->HasCapture());
-    send(keyboard, wxEVT_LEFT_UP, 25, 25, false);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_UP, wxPoint(25, 25), false);
     EXPECT_FALSE(keyboard->HasCapture());
     EXPECT_EQ(keyboard->calls, (std::vector<std::string>{"on 37 63", "off 37 63", "on 37 63", "on 37 63", "off 37 63"}));
 
     // Losing the mouse mid-press counts as the release.
     keyboard->calls.clear();
-    send(keyboard, wxEVT_LEFT_DOWN, 10, 99, true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_DOWN, wxPoint(10, 99), true);
     stealMouseCapture();
     EXPECT_FALSE(keyboard->HasCapture());
     EXPECT_EQ(keyboard->calls, (std::vector<std::string>{"on 36 125", "off 36 125"}));
@@ -192,7 +185,7 @@ TEST_F(ControlsTest, KeyboardHoldsTheMouseFromPressToRelease)
     // that loss stands for once it has returned, not from inside itself.
     keyboard->calls.clear();
     keyboard->duringNoteOn = [] { stealMouseCapture(); };
-    send(keyboard, wxEVT_LEFT_DOWN, 10, 99, true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_DOWN, wxPoint(10, 99), true);
     keyboard->duringNoteOn = nullptr;
     EXPECT_FALSE(keyboard->HasCapture());
     EXPECT_EQ(keyboard->calls, (std::vector<std::string>{"on 36 125", "on returned", "off 36 125"}));
@@ -200,11 +193,11 @@ TEST_F(ControlsTest, KeyboardHoldsTheMouseFromPressToRelease)
     // A press beside every key still takes the mouse and its release still sends note-off;
     // motion without the button and right presses follow their own rules.
     keyboard->calls.clear();
-    send(keyboard, wxEVT_MOTION, 420, 80, false);
-    send(keyboard, wxEVT_RIGHT_DOWN, 420, 80, false);
-    send(keyboard, wxEVT_RIGHT_DOWN, 2000, 80, false);
-    send(keyboard, wxEVT_LEFT_DOWN, 2000, 80, true);
-    send(keyboard, wxEVT_LEFT_UP, 2000, 80, false);
+    guitest::mouseAt(keyboard, wxEVT_MOTION, wxPoint(420, 80), false);
+    guitest::mouseAt(keyboard, wxEVT_RIGHT_DOWN, wxPoint(420, 80), false);
+    guitest::mouseAt(keyboard, wxEVT_RIGHT_DOWN, wxPoint(2000, 80), false);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_DOWN, wxPoint(2000, 80), true);
+    guitest::mouseAt(keyboard, wxEVT_LEFT_UP, wxPoint(2000, 80), false);
     EXPECT_FALSE(keyboard->HasCapture());
     EXPECT_EQ(keyboard->calls, (std::vector<std::string>{"right 62 101", "off 62 101"}));
 }

@@ -72,11 +72,8 @@ void press(wxWindow* window, wxEventType type, unsigned note, bool leftHeld)
 {
     const KeyboardGeometry geometry(kKeyboardSize);
     const wxRect key = geometry.keyRects(note).outline;
-    wxMouseEvent event(type);
-    event.SetEventObject(window);
-    event.SetPosition(wxPoint(key.x + key.width / 2, KeyboardGeometry::isBlackKey(note) ? 20 : 80));
-    event.SetLeftDown(leftHeld);
-    window->GetEventHandler()->ProcessEvent(event);
+    guitest::mouseAt(window, type, wxPoint(key.x + key.width / 2, KeyboardGeometry::isBlackKey(note) ? 20 : 80),
+                     leftHeld);
 }
 
 class MapKeyboardTest : public MapShellTest
@@ -237,9 +234,7 @@ TEST_F(ScaledValuesDialogTest, ShowsOneSoundAsTheMapPlaysIt)
 
     EXPECT_EQ(dialog.getVcfGraphBox()->GetLabel(), "VCF Envelope Graph");
     EXPECT_EQ(dialog.getVcfGraph()->getEnvelopes()[0].getVol(), 255);
-    wxMouseEvent click(wxEVT_LEFT_DOWN);
-    click.SetEventObject(dialog.getVcfGraph());
-    dialog.getVcfGraph()->GetEventHandler()->ProcessEvent(click);
+    guitest::leftDown(dialog.getVcfGraph());
     EXPECT_EQ(dialog.getVcfGraphBox()->GetLabel(), "VCF Envelope Amount");
     EXPECT_EQ(dialog.getVcfGraph()->getEnvelopes()[0].getVol(), -128);
     EXPECT_EQ(dialog.getVcfGraph()->getEnvelopes()[1].getVol(), 0);
@@ -248,7 +243,7 @@ TEST_F(ScaledValuesDialogTest, ShowsOneSoundAsTheMapPlaysIt)
     dialog.Show();
     guitest::pump(200);
     guitest::screenshot(&dialog, "map_scaled_values");
-    dialog.getVcfGraph()->GetEventHandler()->ProcessEvent(click);
+    guitest::leftDown(dialog.getVcfGraph());
     EXPECT_EQ(dialog.getVcfGraphBox()->GetLabel(), "VCF Envelope Graph");
     dialog.Hide();
 }

@@ -494,21 +494,15 @@ TEST(MapPanelLayout, EachRightPressOpensItsOwnWindowsMenu)
     for (unsigned m = 0; m < MapPanel::MENUS; ++m) {
         const auto which = static_cast<MapPanel::Menu_te>(m);
         wxWindow* window = layout->getContextMenuWindow(which);
-        wxMouseEvent event(wxEVT_RIGHT_DOWN);
-        event.SetEventObject(window);
-        event.SetPosition(wxPoint(2, 2));
-        window->GetEventHandler()->ProcessEvent(event);
+        guitest::mouseAt(window, wxEVT_RIGHT_DOWN, wxPoint(2, 2));
         ASSERT_EQ(layout->shown.size(), m + 1) << m;
         EXPECT_EQ(layout->shown.back().first, window);
         EXPECT_EQ(layout->shown.back().second, layout->getContextMenu(which));
     }
     // A right press on a slider or a graph opens nothing.
     for (wxWindow* control : {static_cast<wxWindow*>(layout->getSlider(MapPanel::AMP_ATTACK)),
-                              static_cast<wxWindow*>(layout->getVcfGraph())}) {
-        wxMouseEvent event(wxEVT_RIGHT_DOWN);
-        event.SetEventObject(control);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
+                              static_cast<wxWindow*>(layout->getVcfGraph())})
+        guitest::mouseAt(control, wxEVT_RIGHT_DOWN);
     EXPECT_EQ(layout->shown.size(), std::size_t(MapPanel::MENUS));
     // Without the page's behaviour the controls start neutral and empty.
     EXPECT_EQ(layout->getSlider(MapPanel::FILTER_CUTOFF)->GetValue(), 0);

@@ -348,9 +348,7 @@ TEST(PresetPanelLayout, AloneItPassesEveryEventOnAndKeepsItsHeight)
         for (wxMenuItem* item : menu->GetMenuItems()) {
             if (item->IsSeparator())
                 continue;
-            wxCommandEvent event(wxEVT_MENU, item->GetId());
-            event.SetEventObject(layout);
-            layout->GetEventHandler()->ProcessEvent(event);
+            guitest::chooseMenuItem(layout, item->GetId());
         }
     }
     const std::vector<wxEventType> expected = {

@@ -432,11 +432,7 @@ TEST_F(ShellDialogsTest, MidiKeyboardWindowPlaysEveryPressAndOpensThePortsOnlyOn
     guitest::pump(50);
     wxWindow* keys = panel()->getMIDIKeyboard()->getKeys();
     const auto mouse = [&](wxEventType type, int x, int y) {
-        wxMouseEvent event(type);
-        event.SetEventObject(keys);
-        event.SetPosition(wxPoint(x, y));
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-        keys->GetEventHandler()->ProcessEvent(event);
+        guitest::mouseAt(keys, type, wxPoint(x, y), type == wxEVT_LEFT_DOWN);
     };
     panel()->getMIDI()->close();
     wire->takeSentMessages();

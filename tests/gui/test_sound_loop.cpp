@@ -197,9 +197,7 @@ TEST_F(LoopEditorTest, EveryContextMenuReachesTheSoundPagesCommands)
         makeSound(kSound, kWords, kFixture);
         ASSERT_EQ(menu->GetMenuItemCount(), 17u);
         const int deleteId = SoundCommandMenu::itemIds(*menu)[SoundCommandMenu::DELETE_SOUND];
-        wxCommandEvent event(wxEVT_MENU, deleteId);
-        event.SetEventObject(page);
-        page->GetEventHandler()->ProcessEvent(event);
+        guitest::chooseMenuItem(page, deleteId);
         EXPECT_EQ(record().sample_status, 0) << "\"Delete sample data\" emptied the sound";
     }
 }

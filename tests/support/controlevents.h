@@ -111,13 +111,17 @@ inline void enterText(wxTextCtrl* field, const wxString& text)
     detail::deliver(field, event);
 }
 
-// The left button going down at `at` in the window.
-inline void leftDown(wxWindow* window, const wxPoint& at = wxPoint())
+// A mouse event of `type` at `at` in the window, with the left button held or not.
+inline void mouseAt(wxWindow* window, wxEventType type, const wxPoint& at = wxPoint(), bool leftHeld = false)
 {
-    wxMouseEvent event(wxEVT_LEFT_DOWN);
+    wxMouseEvent event(type);
     event.SetPosition(at);
+    event.SetLeftDown(leftHeld);
     detail::deliver(window, event);
 }
+
+// The left button going down at `at` in the window.
+inline void leftDown(wxWindow* window, const wxPoint& at = wxPoint()) { mouseAt(window, wxEVT_LEFT_DOWN, at, true); }
 
 // A context-menu item chosen: the toolkit reports it to `owner`, the window that popped
 // the menu up, from which it travels to the page.

@@ -5,6 +5,7 @@
 // them. The keyboard holds the mouse while pressed, so its window must be on the screen.
 #include "controls/keyboard.h"
 #include "controls/keyboardgeometry.h"
+#include "support/controlevents.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -23,11 +24,7 @@ inline wxPoint keyPoint(Keyboard* keyboard, unsigned char note)
 // A mouse button going down (or up) over a key; `type` says which.
 inline void mouseOnKey(Keyboard* keyboard, wxEventType type, unsigned char note)
 {
-    wxMouseEvent event(type);
-    event.SetEventObject(keyboard);
-    event.SetPosition(keyPoint(keyboard, note));
-    event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-    keyboard->GetEventHandler()->ProcessEvent(event);
+    mouseAt(keyboard, type, keyPoint(keyboard, note), type == wxEVT_LEFT_DOWN);
 }
 
 // A left click on a key, at keyPoint().
@@ -41,13 +38,8 @@ inline void pressKey(Keyboard* keyboard, unsigned char note)
 {
     const wxRect key = KeyboardGeometry(keyboard->GetSize()).keyRects(note).lower;
     const wxPoint at(key.x + key.width / 2, key.y + key.height / 2);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent event(type);
-        event.SetEventObject(keyboard);
-        event.SetPosition(at);
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
-        keyboard->GetEventHandler()->ProcessEvent(event);
-    }
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+        mouseAt(keyboard, type, at, type == wxEVT_LEFT_DOWN);
 }
 
 // What the keyboard draws at the middle of a key's lower (white key) or upper half.

@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 #include <wx/radiobox.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
@@ -20,6 +21,17 @@ inline void deliver(wxWindow* control, wxEvent& event)
 {
     event.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(event);
+}
+
+// An entry picked from a control's list: the selection moves, then the control reports it.
+template <class ListControl>
+void chooseItem(ListControl* control, int item, wxEventType type)
+{
+    control->SetSelection(item);
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(item);
+    event.SetString(control->GetString(static_cast<unsigned>(item)));
+    deliver(control, event);
 }
 } // namespace detail
 
@@ -38,23 +50,12 @@ inline void chooseRadio(wxRadioBox* box, int item)
     detail::deliver(box, event);
 }
 
-inline void chooseComboItem(wxComboBox* combo, int item)
-{
-    combo->SetSelection(item);
-    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
-    event.SetInt(item);
-    event.SetString(combo->GetString(static_cast<unsigned>(item)));
-    detail::deliver(combo, event);
-}
+inline void chooseComboItem(wxComboBox* combo, int item) { detail::chooseItem(combo, item, wxEVT_COMBOBOX); }
 
-inline void chooseChoiceItem(wxChoice* choice, int item)
-{
-    choice->SetSelection(item);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetInt(item);
-    event.SetString(choice->GetString(static_cast<unsigned>(item)));
-    detail::deliver(choice, event);
-}
+// The combo box that draws its own list reports the same way.
+inline void chooseComboItem(wxOwnerDrawnComboBox* combo, int item) { detail::chooseItem(combo, item, wxEVT_COMBOBOX); }
+
+inline void chooseChoiceItem(wxChoice* choice, int item) { detail::chooseItem(choice, item, wxEVT_CHOICE); }
 
 // Text typed into an editable combo box: the text changes and the toolkit reports it.
 inline void typeIntoCombo(wxComboBox* combo, const wxString& text)

@@ -28,11 +28,7 @@ int main()
 {
     BenchShell shell("karvenna-bench-soundpage");
     MyPanel* panel = shell.panel();
-    Ziduz2000* image = panel->getImage();
-    // Every sound holds a sample, so every page has something to show.
-    std::vector<unsigned short> words(20000, 3000);
-    for (unsigned char sound = 0; sound < Ziduz2000::kSounds; ++sound)
-        image->setSampleData(sound, words.data(), unsigned(words.size()), 31250);
+    shell.giveEverySoundASample();
     panel->activateSoundOnGui(2);
     guitest::pump(200);
 

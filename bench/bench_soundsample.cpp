@@ -25,12 +25,10 @@ int main()
     BenchShell shell("karvenna-bench-soundsample");
     MyPanel* panel = shell.panel();
     Ziduz2000* image = panel->getImage();
-    // Every sound holds a sample and sits in a map, so every page has something to show.
-    std::vector<unsigned short> words(20000, 3000);
-    for (unsigned char sound = 0; sound < Ziduz2000::kSounds; ++sound) {
-        image->setSampleData(sound, words.data(), unsigned(words.size()), 31250);
+    // Every sound also sits in a map, so the map rows have something to show.
+    shell.giveEverySoundASample();
+    for (unsigned char sound = 0; sound < Ziduz2000::kSounds; ++sound)
         image->m_sound_ast[sound].transposeMap(sound % 8) = 0;
-    }
     image->updateParamBytesFromStruct();
     panel->activateSoundOnGui(10);
     MySoundParam* soundPage = panel->getSoundPage();

@@ -6,6 +6,7 @@
 #include "app/myframe.h"
 #include "app/mypanel.h"
 #include "core/base/errornotifier.h"
+#include "core/image/ziduz2000.h"
 #include "core/midi/loopbackmidibackend.h"
 #include "core/transfer/progressview.h"
 #include "support/controlevents.h"
@@ -51,6 +52,14 @@ public:
 
     MyFrame* frame() const { return m_frame; }
     MyPanel* panel() const { return m_frame->getPanel(); }
+
+    // Every sound holds a sample of `count` level words, so every page has something to show.
+    void giveEverySoundASample(unsigned count = 20000) const
+    {
+        const std::vector<unsigned short> words(count, 3000);
+        for (unsigned char sound = 0; sound < Ziduz2000::kSounds; ++sound)
+            panel()->getImage()->setSampleData(sound, words.data(), count, 31250);
+    }
 
     struct Timing {
         double median;

@@ -70,6 +70,8 @@ WaveGen::WaveGen(wxWindow* parent, int id, unsigned char slot, Ziduz2000* image,
 
 WaveGen::~WaveGen()
 {
+    // The pages' refits go before the pages do.
+    m_pageRefits.clear();
     // The view shows the sample buffer: it goes before the buffer does.
     DestroyChildren();
 }
@@ -84,6 +86,11 @@ void WaveGen::buildLayout(const wxSize& size)
     m_notebook->AddPage(createSynModelPanel(m_notebook), "SynModel");
     for (unsigned char i = 0; i < m_dcoSet.size(); ++i)
         m_notebook->AddPage(createDCOPanel(m_notebook, i), wxString::Format("DCO %d", i + 1));
+    m_givenSize = size;
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
+        wxWindow* page = m_notebook->GetPage(i);
+        m_pageRefits.push_back(std::make_unique<FirstPaintRefit>(*page, [this, page] { refitPage(page); }));
+    }
 
     // The dialog grows where the toolkit's fonts make a page wider or taller than the
     // notebook; the view and the keyboard take the dialog's width. So the view, which
@@ -123,6 +130,16 @@ wxSize WaveGen::fitNotebook(const wxSize& dialogSize)
     m_notebook->SetMinSize(fitted);
     m_notebook->SetSize(fitted);
     return fitted;
+}
+
+void WaveGen::refitPage(wxWindow* page)
+{
+    PageFont::remeasureLabels(page);
+    fitNotebook(m_givenSize);
+    wxSize size = GetSize();
+    size.IncTo(GetSizer()->ComputeFittingWindowSize(this));
+    SetSize(size);
+    PageFont::layoutTree(this);
 }
 
 wxPanel* WaveGen::createSynModelPanel(wxWindow* parent)

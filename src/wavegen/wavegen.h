@@ -13,6 +13,7 @@
 class Audio;
 class DCOSet;
 class DialogFont;
+class FirstPaintRefit;
 class MyPanel;
 class SynModel;
 class WaveDisp;
@@ -108,6 +109,9 @@ private:
     void buildLayout(const wxSize& size);
     // The notebook at its given size, or larger where a page needs more; its size.
     wxSize fitNotebook(const wxSize& dialogSize);
+    // Once a page is first drawn, its labels are measured with the dialog's font: the
+    // notebook and the dialog grow where the page needs more.
+    void refitPage(wxWindow* page);
     wxPanel* createSynModelPanel(wxWindow* parent);
     wxPanel* createDCOPanel(wxWindow* parent, unsigned char index);
     // The engine's settings with the dialog's note, length, length mode and rate.
@@ -137,4 +141,6 @@ private:
     WaveRenderer m_renderer;
     unsigned long m_renderCount = 0;
     std::unique_ptr<DialogFont> m_font;
+    wxSize m_givenSize;
+    std::vector<std::unique_ptr<FirstPaintRefit>> m_pageRefits;
 };

@@ -233,7 +233,11 @@ TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
     lookAtModal("import", [&] { panel()->getSamplesPage()->getLoadSampleDialog()->show(0); });
     lookAtModal("configuration", [&] { sendMenuCommand(ID_CONFIG); });
     lookAtModal("about", [&] { sendMenuCommand(ID_ABOUT); });
-    lookAtModal("wave_generator", [&] { panel()->getWaveGen()->ShowModal(); });
+    WaveGen* waveGen = panel()->getWaveGen();
+    lookAtModal("wave_generator", [&] { waveGen->ShowModal(); });
+    // The oscillator pages are the widest.
+    waveGen->getNotebook()->SetSelection(1);
+    lookAtModal("wave_generator_dco", [&] { waveGen->ShowModal(); });
 }
 
 // The labels under `root` whose text is `text`, depth first in creation order.

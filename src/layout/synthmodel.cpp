@@ -35,10 +35,10 @@ wxRadioBox* radio(wxWindow* parent, const wxString& caption, const wxString* ite
     return box;
 }
 
-// The toolkit's normal font in its plain form.
-wxFont plainFont()
+// The plain form of the font `window` inherits, at the program's font size.
+wxFont plainFont(const wxWindow* window)
 {
-    return wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+    return wxFont(window->GetFont().GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                   false, wxEmptyString);
 }
 
@@ -49,7 +49,7 @@ SynthModel::SynthModel(wxWindow* parent, wxWindowID id, const wxPoint& position,
 {
     wxFlexGridSizer* page = flexGrid(1);
     m_contentPanel = tabPanel(this);
-    m_contentPanel->SetFont(plainFont());
+    m_contentPanel->SetFont(plainFont(this));
     wxFlexGridSizer* content = flexGrid(3);
     content->Add(createAlgorithmGroup(), 1, wxEXPAND, 0);
     content->Add(kGroupGap.x, kGroupGap.y, 1, wxEXPAND, 0);
@@ -70,9 +70,9 @@ wxSizer* SynthModel::createAlgorithmGroup()
 {
     auto* box = new wxStaticBoxSizer(new wxStaticBox(m_contentPanel, wxID_ANY, "Algorithm"), wxVERTICAL);
     m_modelRadio = radio(m_contentPanel, "Model", kModels, WXSIZEOF(kModels));
-    m_modelRadio->SetFont(plainFont());
+    m_modelRadio->SetFont(plainFont(this));
     m_fmPanel = tabPanel(m_contentPanel);
-    m_fmPanel->SetFont(plainFont());
+    m_fmPanel->SetFont(plainFont(this));
     m_fmAlgorithmLabel = label(m_fmPanel, "FM Algorithm");
     m_fmAlgorithmSlider = new wxSlider(m_fmPanel, wxID_ANY, 0, 0, 13, wxDefaultPosition, wxDefaultSize, kSliderStyle);
     m_fmFeedbackLabel = label(m_fmPanel, "FM Feedback");
@@ -95,18 +95,18 @@ wxSizer* SynthModel::createOutputGroup()
 {
     auto* box = new wxStaticBoxSizer(new wxStaticBox(m_contentPanel, wxID_ANY, "Output"), wxVERTICAL);
     m_sampleRateRadio = radio(m_contentPanel, "Sample rate", kRates, WXSIZEOF(kRates));
-    m_sampleRateRadio->SetFont(plainFont());
+    m_sampleRateRadio->SetFont(plainFont(this));
     m_lengthModeLabel = label(m_contentPanel, "Length mode");
-    m_lengthModeLabel->SetFont(plainFont());
+    m_lengthModeLabel->SetFont(plainFont(this));
     m_lengthModeCombo = new wxComboBox(m_contentPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                        0, nullptr, 0);
-    m_lengthModeCombo->SetFont(plainFont());
+    m_lengthModeCombo->SetFont(plainFont(this));
     m_sampleLengthLabel = label(m_contentPanel, "Sample length");
-    m_sampleLengthLabel->SetFont(plainFont());
+    m_sampleLengthLabel->SetFont(plainFont(this));
     m_sampleLengthSlider = new wxSlider(m_contentPanel, wxID_ANY, kShortestSample, kShortestSample, kLongestSample,
                                         wxDefaultPosition, wxDefaultSize, kSliderStyle);
     m_sampleLengthSlider->SetMinSize(wxSize(kSampleLengthMinWidth, -1));
-    m_sampleLengthSlider->SetFont(plainFont());
+    m_sampleLengthSlider->SetFont(plainFont(this));
 
     wxFlexGridSizer* length = flexGrid(2);
     length->Add(m_lengthModeLabel, 0, wxALL | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, kBorder);

@@ -10,6 +10,7 @@
 #include "wavegen/dco.h"
 #include "wavegen/dcoset.h"
 #include "wavegen/enginesettings.h"
+#include "wavegen/pagecontrols.h"
 #include "wavegen/synmodel.h"
 #include "wavegen/synthengine.h"
 #include "wavegen/waveexport.h"
@@ -135,6 +136,9 @@ wxSize WaveGen::fitNotebook(const wxSize& dialogSize)
 void WaveGen::refitPage(wxWindow* page)
 {
     PageFont::remeasureLabels(page);
+    // The page's contents keep at least the size they were given.
+    for (wxWindow* contents : page->GetChildren())
+        PageControls::growToContents(contents, contents->GetMinSize());
     fitNotebook(m_givenSize);
     wxSize size = GetSize();
     size.IncTo(GetSizer()->ComputeFittingWindowSize(this));

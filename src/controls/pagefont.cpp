@@ -13,12 +13,17 @@
 
 namespace PageFont {
 
-wxSize sizeFor(const wxWindow* control)
+int scaled(const wxWindow* control, int pixels)
 {
     const double defaultPoints = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
     const double scale = std::max(1.0, control->GetFont().GetPointSize() / defaultPoints);
+    return int(std::ceil(pixels * scale));
+}
+
+wxSize sizeFor(const wxWindow* control)
+{
     const wxSize best = control->GetBestSize();
-    return wxSize(int(std::ceil(best.GetWidth() * scale)), int(std::ceil(best.GetHeight() * scale)));
+    return wxSize(scaled(control, best.GetWidth()), scaled(control, best.GetHeight()));
 }
 
 void holdSize(wxWindow* control, int width)

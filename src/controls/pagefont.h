@@ -21,6 +21,8 @@ class wxWindow;
 // measured again once the page has been drawn (FirstPaintRefit), and the page laid out
 // with their new sizes.
 namespace PageFont {
+// `pixels` scaled by the control's font against the toolkit's where that is larger.
+int scaled(const wxWindow* control, int pixels);
 // The control's measure, scaled by its font against the toolkit's where that is larger.
 wxSize sizeFor(const wxWindow* control);
 // Keeps the control at that size: at least `width` pixels wide (-1: as measured).

@@ -50,6 +50,8 @@ MIDIKeyboardDlg::MIDIKeyboardDlg(const wxString& title, const wxPoint& position,
     playing->AddSpacer(10);
     m_modWheel = new wxSlider(this, kWheelId, 0, 0, 127, wxDefaultPosition, wxSize(kWheelWidth, kKeysHeight),
                               wxSL_VERTICAL | wxSL_LABELS | wxSL_INVERSE);
+    // Its value's digits sit beside the thumb: wider with a larger font, or the thumb is cut.
+    m_modWheel->SetMinSize(wxSize(PageFont::scaled(m_modWheel, kWheelWidth), kKeysHeight));
     playing->Add(m_modWheel, 0, 0, 0);
     playing->AddSpacer(5);
     m_keyboard = new PresetKeyboard(this, wxID_ANY, wxDefaultPosition, wxSize(width - kKeysWidthLess, kKeysHeight),

@@ -19,7 +19,10 @@
 
 #include <algorithm>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
 
@@ -33,6 +36,16 @@ constexpr int kKeyboardHeight = 150;
 constexpr int kButtonWidth = 90;
 constexpr int kIndent = 5;
 constexpr int kRowGap = 10;
+// The notebook's least height where the size limit leaves it less: its tabs and a few
+// rows of the page, which scrolls over the rest.
+constexpr int kNotebookLeastHeight = 120;
+constexpr int kPageScrollStep = 10;
+
+// What the page's contents need, whatever part of them the page shows.
+wxSize contentsSize(const wxWindow* page)
+{
+    return page->GetSizer()->GetMinSize();
+}
 
 // A horizontal row: an indent, then the windows separated by `gap` pixels. Every item
 // without flags: the dialog keeps its given size and does not stretch anything.
@@ -52,9 +65,10 @@ wxBoxSizer* row(std::initializer_list<wxWindow*> windows, int gap = 0)
 } // namespace
 
 WaveGen::WaveGen(wxWindow* parent, int id, unsigned char slot, Ziduz2000* image, MyPanel* panel, Audio* audio,
-                 const wxPoint& position, const wxSize& size, long style, const wxString& name)
+                 const wxPoint& position, const wxSize& size, long style, const wxString& name,
+                 const wxSize& sizeLimit)
     : wxDialog(parent, id, wxEmptyString, position, size, style, name), m_image(image), m_panel(panel),
-      m_audio(audio)
+      m_audio(audio), m_sizeLimit(sizeLimit)
 {
     // First: the controls made below inherit the font.
     m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::KeepSize);
@@ -125,12 +139,39 @@ wxSize WaveGen::fitNotebook(const wxSize& dialogSize)
 {
     wxSize pages(0, 0);
     for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
-        pages.IncTo(m_notebook->GetPage(i)->GetBestSize());
+        pages.IncTo(contentsSize(m_notebook->GetPage(i)));
+    const wxSize needed = m_notebook->CalcSizeFromPage(pages);
     wxSize fitted(dialogSize.x - kRowMargin, kNotebookHeight);
-    fitted.IncTo(m_notebook->CalcSizeFromPage(pages));
+    fitted.IncTo(needed);
+    const wxSize room = notebookRoom();
+    // Pages wider than the room scroll sideways: their scroll bar takes room below the contents.
+    if (needed.x > room.x)
+        fitted.y = std::max(fitted.y, needed.y + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
+    fitted.x = std::min(fitted.x, room.x);
+    fitted.y = std::min(fitted.y, std::max(room.y, kNotebookLeastHeight));
     m_notebook->SetMinSize(fitted);
     m_notebook->SetSize(fitted);
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        m_notebook->GetPage(i)->FitInside();
     return fitted;
+}
+
+wxSize WaveGen::sizeLimit() const
+{
+    if (m_sizeLimit != wxDefaultSize)
+        return m_sizeLimit;
+    return wxDisplay(this).GetClientArea().GetSize();
+}
+
+wxSize WaveGen::notebookRoom() const
+{
+    // Before the other rows are laid out, they take the given size less the notebook's.
+    wxSize around(kRowMargin, m_givenSize.y - kNotebookHeight);
+    if (wxSizer* sizer = GetSizer(); sizer != nullptr)
+        around.y = std::max(around.y, sizer->GetMinSize().y - m_notebook->GetMinSize().y);
+    // The window's frame, where the toolkit knows it.
+    around += GetSize() - GetClientSize();
+    return sizeLimit() - around;
 }
 
 void WaveGen::refitPage(wxWindow* page)
@@ -146,9 +187,17 @@ void WaveGen::refitPage(wxWindow* page)
     PageFont::layoutTree(this);
 }
 
+wxPanel* WaveGen::createPage(wxWindow* parent)
+{
+    auto* page = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL);
+    page->SetScrollRate(kPageScrollStep, kPageScrollStep);
+    return page;
+}
+
 wxPanel* WaveGen::createSynModelPanel(wxWindow* parent)
 {
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    wxPanel* panel = createPage(parent);
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_synModel = new SynModel(panel, this);
     column->Add(m_synModel);
@@ -158,7 +207,7 @@ wxPanel* WaveGen::createSynModelPanel(wxWindow* parent)
 
 wxPanel* WaveGen::createDCOPanel(wxWindow* parent, unsigned char index)
 {
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    wxPanel* panel = createPage(parent);
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_dcoSet[index] = new DCOSet(panel, index, this);
     column->Add(m_dcoSet[index]);

@@ -46,8 +46,11 @@ public:
     static constexpr int kPlayId = 20001;
     static constexpr uint32_t kBufferWords = WaveRenderer::kBufferWords;
 
+    // `sizeLimit`: the most the dialog may take; by default the client area of the display
+    // it is on. Where the pages need more, they scroll.
     WaveGen(wxWindow* parent, int id, unsigned char slot, Ziduz2000* image, MyPanel* panel, Audio* audio,
-            const wxPoint& position, const wxSize& size, long style, const wxString& name);
+            const wxPoint& position, const wxSize& size, long style, const wxString& name,
+            const wxSize& sizeLimit = wxDefaultSize);
     ~WaveGen() override;
 
     // Reads the settings block at the file's position and brings the engine, the pages,
@@ -107,11 +110,18 @@ public:
 
 private:
     void buildLayout(const wxSize& size);
-    // The notebook at its given size, or larger where a page needs more; its size.
+    // The notebook at its given size, or larger where a page needs more, but never more
+    // than the size limit leaves it: then the pages scroll. Its size.
     wxSize fitNotebook(const wxSize& dialogSize);
+    // The most the dialog may take.
+    wxSize sizeLimit() const;
+    // The most the notebook may take: the size limit less the dialog's other rows.
+    wxSize notebookRoom() const;
     // Once a page is first drawn, its labels are measured with the dialog's font: the
     // notebook and the dialog grow where the page needs more.
     void refitPage(wxWindow* page);
+    // A notebook page that scrolls over its contents where the notebook is smaller.
+    wxPanel* createPage(wxWindow* parent);
     wxPanel* createSynModelPanel(wxWindow* parent);
     wxPanel* createDCOPanel(wxWindow* parent, unsigned char index);
     // The engine's settings with the dialog's note, length, length mode and rate.
@@ -142,5 +152,6 @@ private:
     unsigned long m_renderCount = 0;
     std::unique_ptr<DialogFont> m_font;
     wxSize m_givenSize;
+    wxSize m_sizeLimit;
     std::vector<std::unique_ptr<FirstPaintRefit>> m_pageRefits;
 };

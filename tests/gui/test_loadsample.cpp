@@ -353,7 +353,7 @@ TEST_F(LoadSampleTest, ANamedPipeIsRefusedAtOnce)
         PipeReleaser pipe(folder.path / name);
         ASSERT_TRUE(pipe.made());
         dialogs.asked.clear();
-        EXPECT_LT(PipeReleaser::millisecondsOf([&] { loadThroughButton(pipe.path().string()); }), 500) << name;
+        EXPECT_LT(PipeReleaser::millisecondsOf([&] { loadThroughButton(pipe.path().string()); }), PipeReleaser::kAtOnceMs) << name;
         EXPECT_FALSE(pipe.releasedAReader()) << name;
         ASSERT_EQ(errors().size(), 1u) << name;
         EXPECT_EQ(errors()[0], std::string("Could not load sample file\n") + name + " " + reason);

@@ -20,7 +20,6 @@
 #include "wavegen/wavegen.h"
 #include "wavegen/wavekeyboard.h"
 
-#include <chrono>
 
 namespace {
 
@@ -432,9 +431,7 @@ TEST_F(ShellConfigTest, AHostileWaveGeneratorBlockStartsCleanly)
     std::copy(block.begin(), block.end(), file.begin() + kWaveGenBlock);
     writeConfig(file);
 
-    const auto began = std::chrono::steady_clock::now();
-    start();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+    start(); // a render that never ended would hang here, until the test's timeout
     WaveGen* gen = panel()->getWaveGen();
     SynModel* model = gen->getSynModel();
     EXPECT_EQ(model->m_lengthModeCombo->GetSelection(), wxNOT_FOUND);

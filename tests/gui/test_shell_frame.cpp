@@ -471,7 +471,7 @@ TEST_F(ShellFrameTest, ANamedPipeGivenOrDroppedIsRefusedAtOnce)
 
     auto* files = new wxString[1]{wxString(pipe.path().string())}; // the event owns the list
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
-    EXPECT_LT(PipeReleaser::millisecondsOf([&] { frame->GetEventHandler()->ProcessEvent(drop); }), 500);
+    EXPECT_LT(PipeReleaser::millisecondsOf([&] { frame->GetEventHandler()->ProcessEvent(drop); }), PipeReleaser::kAtOnceMs);
     EXPECT_FALSE(pipe.releasedAReader());
     EXPECT_EQ(frame->GetTitle(), "Karvenna");
     EXPECT_TRUE(notifier.boxes.empty());

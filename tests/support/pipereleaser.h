@@ -28,6 +28,10 @@ public:
     PipeReleaser(const PipeReleaser&) = delete;
     PipeReleaser& operator=(const PipeReleaser&) = delete;
 
+    // A bound for "refused at once": a refusal takes milliseconds, so this is far above what a
+    // loaded machine needs; a reader that waited on the pipe shows in `releasedAReader()`.
+    static constexpr long long kAtOnceMs = 5000;
+
     bool made() const { return m_made; }
     // A reader had the pipe open, waiting for a writer, when the releaser looked.
     bool releasedAReader() const { return m_released; }

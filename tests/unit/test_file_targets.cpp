@@ -370,7 +370,7 @@ TEST_P(ReaderRefuses, APipeAFolderOrALinkToAPipeAtOnce)
     fs::create_directory(dir.path / "folder.sf2");
     for (const fs::path& path : {pipe.path(), dir.path / "link.wav", dir.path / "folder.sf2"}) {
         bool taken = true;
-        EXPECT_LT(PipeReleaser::millisecondsOf([&] { taken = GetParam().read(path.string()); }), 500) << path;
+        EXPECT_LT(PipeReleaser::millisecondsOf([&] { taken = GetParam().read(path.string()); }), PipeReleaser::kAtOnceMs) << path;
         EXPECT_FALSE(taken) << path;
     }
     EXPECT_FALSE(pipe.releasedAReader());

@@ -5,7 +5,7 @@
 // synchronously inside a control's handler, so it must stay short.
 // Build in Release and run build/bench/bench_wavegen.
 #include "support/synthstart.h"
-#include "wavegen/waverenderer.h"
+#include "synth/waverenderer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,9 @@
 #include "wavegen/dcoset.h"
 
-#include "wavegen/dadsr.h"
-#include "wavegen/dco.h"
+#include "synth/dadsr.h"
+#include "synth/dco.h"
 #include "wavegen/pagecontrols.h"
-#include "wavegen/synthengine.h"
+#include "synth/synthengine.h"
 #include "wavegen/wavegen.h"
 
 #include <wx/radiobox.h>

@@ -1,6 +1,6 @@
 #include "wavegen/synmodel.h"
 
-#include "wavegen/dco.h"
+#include "synth/dco.h"
 #include "wavegen/pagecontrols.h"
 #include "wavegen/wavegen.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/eventdelivery.h"
-#include "wavegen/waverenderer.h"
+#include "synth/waverenderer.h"
 #include "core/files/wavegensettings.h"
 
 #include <array>

@@ -13,7 +13,7 @@
 #include "samples/samples.h"
 #include "sound/soundlooppanel.h"
 #include "sound/soundparam.h"
-#include "wavegen/freqlookup.h"
+#include "synth/freqlookup.h"
 #include "wavegen/wavegen.h"
 #include "core/files/wavegensettings.h"
 #include "wavegen/wavekeyboard.h"

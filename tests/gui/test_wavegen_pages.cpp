@@ -5,13 +5,13 @@
 #include "support/controlevents.h"
 
 #include "core/files/wavegensettings.h"
-#include "wavegen/dadsr.h"
-#include "wavegen/dco.h"
+#include "synth/dadsr.h"
+#include "synth/dco.h"
 #include "wavegen/dcoset.h"
-#include "wavegen/enginesettings.h"
-#include "wavegen/freqlookup.h"
+#include "synth/enginesettings.h"
+#include "synth/freqlookup.h"
 #include "wavegen/synmodel.h"
-#include "wavegen/synthengine.h"
+#include "synth/synthengine.h"
 #include "wavegen/wavegen.h"
 
 #include <algorithm>

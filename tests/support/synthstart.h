@@ -3,9 +3,9 @@
 // carried memory zero, the noise generator at its first seed, then the engine's own
 // initialisation. Tests start from here so that one test's render does not colour the
 // next (noise, LFO phases and feedback memories carry over between renders).
-#include "wavegen/dadsr.h"
-#include "wavegen/dco.h"
-#include "wavegen/synthengine.h"
+#include "synth/dadsr.h"
+#include "synth/dco.h"
+#include "synth/synthengine.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,9 +1,9 @@
 // The synthesis engine, layer by layer: note table, envelopes, oscillators and LFOs, the
 // models and FM operators, key-on tuning and the tick.
 #include "support/synthstart.h"
-#include "wavegen/dcosteps.h"
-#include "wavegen/freqlookup.h"
-#include "wavegen/waverenderer.h"
+#include "synth/dcosteps.h"
+#include "synth/freqlookup.h"
+#include "synth/waverenderer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Rendering a note into sample words: lengths by mode, normalising, and settings that
 // only a damaged settings block can bring.
 #include "support/synthstart.h"
-#include "wavegen/waverenderer.h"
+#include "synth/waverenderer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

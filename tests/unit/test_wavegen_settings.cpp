@@ -3,8 +3,8 @@
 // and the engine's records.
 #include "core/files/wavegensettings.h"
 #include "support/synthstart.h"
-#include "wavegen/enginesettings.h"
-#include "wavegen/waverenderer.h"
+#include "synth/enginesettings.h"
+#include "synth/waverenderer.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,5 +1,5 @@
 #pragma once
-#include "wavegen/dco.h"
+#include "synth/dco.h"
 
 // Steps shared by the plain oscillator step and the FM operator step.
 

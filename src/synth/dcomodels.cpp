@@ -1,8 +1,8 @@
 // The synthesis models: how the four oscillators make one output sample.
-#include "wavegen/dco.h"
+#include "synth/dco.h"
 
-#include "wavegen/dcosteps.h"
-#include "wavegen/enginemath.h"
+#include "synth/dcosteps.h"
+#include "synth/enginemath.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "wavegen/waverenderer.h"
+#include "synth/waverenderer.h"
 
-#include "wavegen/dadsr.h"
-#include "wavegen/dco.h"
-#include "wavegen/enginemath.h"
-#include "wavegen/synthengine.h"
+#include "synth/dadsr.h"
+#include "synth/dco.h"
+#include "synth/enginemath.h"
+#include "synth/synthengine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "wavegen/dco.h"
+#include "synth/dco.h"
 
-#include "wavegen/dcosteps.h"
-#include "wavegen/enginemath.h"
-#include "wavegen/synthengine.h"
+#include "synth/dcosteps.h"
+#include "synth/enginemath.h"
+#include "synth/synthengine.h"
 
 #include <cmath>
 

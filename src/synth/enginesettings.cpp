@@ -1,8 +1,8 @@
-#include "wavegen/enginesettings.h"
+#include "synth/enginesettings.h"
 
-#include "wavegen/dadsr.h"
-#include "wavegen/dco.h"
-#include "wavegen/synthengine.h"
+#include "synth/dadsr.h"
+#include "synth/dco.h"
+#include "synth/synthengine.h"
 
 #include <algorithm>
 

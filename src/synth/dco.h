@@ -1,5 +1,5 @@
 #pragma once
-#include "wavegen/dadsr.h"
+#include "synth/dadsr.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "wavegen/freqlookup.h"
+#include "synth/freqlookup.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "wavegen/dadsr.h"
+#include "synth/dadsr.h"
 
 DADSR_data_t DADSR_dcoout_data_as[DADSR_DCO_COUNT];
 DADSR_rt_t DADSR_dcoout_rt_as[DADSR_DCO_COUNT];

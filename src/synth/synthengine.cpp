@@ -1,9 +1,9 @@
-#include "wavegen/synthengine.h"
+#include "synth/synthengine.h"
 
-#include "wavegen/dadsr.h"
-#include "wavegen/dco.h"
-#include "wavegen/enginemath.h"
-#include "wavegen/freqlookup.h"
+#include "synth/dadsr.h"
+#include "synth/dco.h"
+#include "synth/enginemath.h"
+#include "synth/freqlookup.h"
 
 SYNENG_dco_set_t SYNENG_dco_set_as[SYNENG_DCO_COUNT];
 SYNENG_ctrldata_t SYNENG_ctrldata_as[SYNENG_CTRL_SIZE];

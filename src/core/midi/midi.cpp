@@ -167,6 +167,8 @@ bool MIDI::init(bool report)
         return false;
     }
     m_open = true;
+    ++m_openings;
+    m_sendFailureTold = false;
     return true;
 }
 
@@ -197,8 +199,31 @@ void MIDI::close()
 void MIDI::sendTwice(const unsigned char* message, std::size_t length)
 {
     // A message whose first send failed is not tried again.
-    if (m_backend->send(message, length))
-        m_backend->send(message, length);
+    if (send(message, length))
+        send(message, length);
+}
+
+bool MIDI::send(const unsigned char* message, std::size_t length)
+{
+    const bool delivered = m_backend->send(message, length);
+    if (delivered)
+        m_sendFailureTold = false;
+    else if (m_open)
+        sendFailed(message, length);
+    return delivered;
+}
+
+void MIDI::sendFailed(const unsigned char* message, std::size_t length)
+{
+    if (m_logger != nullptr)
+        m_logger->log("Could not send to MIDI device (%.2x, %d bytes)", message[0], static_cast<int>(length));
+    // Told once per series: an edit dragged along, a program change to sixteen channels
+    // or a sample dump would otherwise raise a box for every message. The flag is set
+    // before the box, whose own event loop may bring further sends.
+    if (m_sendFailureTold)
+        return;
+    m_sendFailureTold = true;
+    m_notifier->notify("Could not send to MIDI device", "Error");
 }
 
 void MIDI::sendNoteOn(unsigned char note, unsigned char velocity)
@@ -239,7 +264,7 @@ void MIDI::sendMIDIPacket(const unsigned char* bytes, unsigned char length)
 {
     if (!m_useMIDI || bytes == nullptr || length == 0)
         return;
-    m_backend->send(bytes, length);
+    send(bytes, length);
 }
 
 // --- receiving ---

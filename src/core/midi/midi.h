@@ -32,7 +32,8 @@ public:
     MIDI(const MIDI&) = delete;
     MIDI& operator=(const MIDI&) = delete;
 
-    // Who hears about "Could not open MIDI device"; null restores the silent one.
+    // Who hears about "Could not open MIDI device" and "Could not send to MIDI device";
+    // null restores the silent one.
     void setErrorNotifier(ErrorNotifier* notifier);
 
     // --- settings block: six raw bytes at the file's current position ---
@@ -64,6 +65,8 @@ public:
     // A divider outside 1..127 cannot travel in the baud-rate message; refused (logged).
     void setBurstSpeed(unsigned char divider);
     bool isMIDIopen() const { return m_open; }
+    // How often the ports have been opened so far, by whoever opened them.
+    unsigned long openings() const { return m_openings; }
     bool getBurstState() const { return m_alwaysBurst; }
 
     // Both close the ports first when they are open.
@@ -84,6 +87,10 @@ public:
     void close();
 
     // --- sending: channel messages twice each, packets once ---
+    // While the ports are open, a send that fails is logged, and the first failure of a
+    // series tells the user "Could not send to MIDI device"; the series ends when a send
+    // gets through or the ports are opened again. With the ports closed, or the burst
+    // interface selected, a message is dropped without a word.
     void sendNoteOn(unsigned char note, unsigned char velocity);
     void sendNoteOff(unsigned char note, unsigned char velocity);
     void sendController(unsigned char controller, unsigned char value);
@@ -114,6 +121,8 @@ private:
     void buildPortMaps();
     void openFailed(bool report);
     void sendTwice(const unsigned char* message, std::size_t length);
+    bool send(const unsigned char* message, std::size_t length);
+    void sendFailed(const unsigned char* message, std::size_t length);
     static int portFor(const std::map<int, int>& ports, unsigned char key);
     static bool validChannel(int channel) { return channel >= 1 && channel <= 16; }
     static bool validBurstSpeed(int divider) { return divider >= 1 && divider <= 127; }
@@ -133,6 +142,8 @@ private:
     SilentErrorNotifier m_silentNotifier;
     ErrorNotifier* m_notifier;
     bool m_open = false;
+    unsigned long m_openings = 0;
+    bool m_sendFailureTold = false;
     bool m_useMIDI = true;
     bool m_alwaysBurst = false;
 };

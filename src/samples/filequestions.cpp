@@ -92,11 +92,11 @@ std::string chooseSaveTarget(SampleDialogs& dialogs, wxWindow* parent, const wxS
                              const wxString& wildcard, const std::string& extension,
                              FileExtension::Match_te rule, const wxString& caption)
 {
-    const std::string chosen = toFileSystemPath(dialogs.chooseFileToSave(parent, message, wildcard, true));
+    const std::string chosen = toFileSystemPath(dialogs.chooseFileToSave(parent, message, wildcard, false));
     if (chosen.empty())
         return {};
     const std::string path = FileExtension::with(chosen, extension, rule);
-    if (path != chosen && fileExists(path) && !confirmReplacing(dialogs, parent, {path}, caption))
+    if (fileExists(path) && !confirmReplacing(dialogs, parent, {path}, caption))
         return {};
     return path;
 }

@@ -39,10 +39,10 @@ bool fileExists(const std::string& path);
 bool confirmReplacing(SampleDialogs& dialogs, wxWindow* parent, const std::vector<std::string>& existing,
                       const wxString& caption);
 
-// Where a "Save" command writes: the chooser's path (the chooser itself asks before it
-// returns an existing file), with `extension` appended by `rule`. The chooser never saw
-// a name the program appended to, so when that file exists the program asks once, under
-// `caption`. Empty when the user cancelled or declined.
+// Where a "Save" command writes: the chooser's path with `extension` appended by `rule`.
+// When that file exists the program asks once, under `caption`, about it; the chooser
+// asks nothing, as it only knows the name typed, which may not be the file written.
+// Empty when the user cancelled or declined.
 std::string chooseSaveTarget(SampleDialogs& dialogs, wxWindow* parent, const wxString& message,
                              const wxString& wildcard, const std::string& extension,
                              FileExtension::Match_te rule, const wxString& caption);

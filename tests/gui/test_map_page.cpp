@@ -431,10 +431,10 @@ TEST_F(MapFilesTest, SavingAppendsTheExtensionAndAsksOnceBeforeReplacing)
     showMap(1);
     const std::string existing = dir.write("x.p2m", std::vector<uint8_t>{'o', 'l', 'd'});
 
-    // "x" becomes "x.p2m": the chooser never saw that name, so the program asks.
+    // "x" becomes "x.p2m": the program asks about that file, the chooser asks nothing.
     save(dir.file("x"));
     ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_TRUE(dialogs.asked[0].confirmOverwrite);
+    EXPECT_FALSE(dialogs.asked[0].confirmOverwrite);
     EXPECT_EQ(dialogs.asked[1].kind, "yesno");
     EXPECT_EQ(readFileBytes(existing), (std::vector<uint8_t>{'o', 'l', 'd'})) << "declined";
 
@@ -444,11 +444,12 @@ TEST_F(MapFilesTest, SavingAppendsTheExtensionAndAsksOnceBeforeReplacing)
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(readFileBytes(existing).size(), 44u);
 
-    // "x.p2m" typed: the chooser asked already, the program does not ask again.
+    // "x.p2m" typed: the same one question.
     dialogs.asked.clear();
+    dialogs.answers.push_back(true);
     save(existing);
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].kind, "save");
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked[1].kind, "yesno");
 
     // "x.p2m.old" keeps its name.
     dialogs.asked.clear();
@@ -463,10 +464,11 @@ TEST_F(MapFilesTest, AFailedSaveReportsAndLeavesTheOldFile)
     const std::vector<uint8_t> old = {1, 2, 3, 4};
     const std::string path = dir.write("kept.p2m", old);
     AtomicFileWriter::failAfterBytes(10);
+    dialogs.answers.push_back(true); // replace it
     save(path);
-    ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(dialogs.asked[1].kind, "error");
-    EXPECT_EQ(dialogs.asked[1].message, "Could not save map file");
+    ASSERT_EQ(dialogs.asked.size(), 3u);
+    EXPECT_EQ(dialogs.asked[2].kind, "error");
+    EXPECT_EQ(dialogs.asked[2].message, "Could not save map file");
     EXPECT_EQ(readFileBytes(path), old);
     EXPECT_EQ(dir.entries(), 1u);
 }

@@ -71,7 +71,7 @@ TEST_F(PresetFilesTest, APresetSavedFromOnePresetLoadsIntoTheCurrentOne)
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message, "Save Preset File");
     EXPECT_EQ(dialogs.asked[0].caption, "Preset Files (*.p2p)|*.p2p");
-    EXPECT_TRUE(dialogs.asked[0].confirmOverwrite);
+    EXPECT_FALSE(dialogs.asked[0].confirmOverwrite) << "the program asks about the file it writes";
     EXPECT_EQ(readFileBytes(dir.file("three.p2p")).size(), 94u);
 
     panel()->activatePreset(6);
@@ -98,11 +98,10 @@ TEST_F(PresetFilesTest, SavingAsksOnceBeforeAFileIsReplaced)
     };
     std::filesystem::create_directories(dir.path / "presets.p2p");
     const Case cases[] = {
-        // The chooser saw "x" and asked nothing; the program asks about the file it appends to.
+        // The program asks about the file it writes, whether it appended to the name or not.
         {"appended, replaced", dir.file("x"), dir.file("x.p2p"), 1, true},
         {"appended, kept", dir.file("y"), dir.file("y.p2p"), 1, false},
-        // The chooser asked about the name the user typed; the program does not ask again.
-        {"typed", dir.file("z.p2p"), dir.file("z.p2p"), 0, true},
+        {"typed", dir.file("z.p2p"), dir.file("z.p2p"), 1, true},
         {"folder named .p2p", dir.file("presets.p2p/w"), dir.file("presets.p2p/w.p2p"), 1, true},
     };
     for (const Case& c : cases) {
@@ -127,6 +126,7 @@ TEST_F(PresetFilesTest, AFailedSaveReportsAndKeepsTheOldFile)
     writeFileBytes(dir.file("old.p2p"), old);
     AtomicFileWriter::failAfterBytes(10);
     dialogs.paths = {dir.file("old.p2p")};
+    dialogs.answers = {true}; // replace it
     command("Save");
     EXPECT_EQ(asked("error"), std::vector<std::string>{"Could not save Preset File"});
     EXPECT_EQ(readFileBytes(dir.file("old.p2p")), old);

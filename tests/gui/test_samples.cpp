@@ -320,7 +320,7 @@ TEST_F(SamplesPageTest, ExportNamesTheFileByItsOwnExtension)
     }
     EXPECT_EQ(dialogs.asked.front().message, "Save wave file");
     EXPECT_EQ(dialogs.asked.front().caption, "Wave files (*.wav)|*.wav");
-    EXPECT_TRUE(dialogs.asked.front().confirmOverwrite);
+    EXPECT_FALSE(dialogs.asked.front().confirmOverwrite) << "the page asks about the file it writes";
 
     // ".wav" appended onto an existing file: asked, and No keeps it.
     std::ofstream(folder / "taken.wav") << "old";
@@ -341,6 +341,7 @@ TEST_F(SamplesPageTest, AFailedExportShowsTheErrorAndKeepsTheOldFile)
     fill(4, 300);
     std::ofstream(folder / "keep.wav") << "old";
     dialogs.paths.push_back((folder / "keep.wav").string());
+    dialogs.answers.push_back(true); // replace it
     AtomicFileWriter::failAfterBytes(10);
     samples->save(4);
     AtomicFileWriter::failAfterBytes(-1);

@@ -136,7 +136,7 @@ TEST_P(SoundFilePaths, SaveAppendsP2sToTheFileNameAndAsksOnceBeforeReplacing)
     EXPECT_EQ(dialogs.asked[0].kind, "save");
     EXPECT_EQ(dialogs.asked[0].message, "Save sound file");
     EXPECT_EQ(dialogs.asked[0].caption, "Sound files (*.p2s)|*.p2s");
-    EXPECT_TRUE(dialogs.asked[0].confirmOverwrite) << "the chooser asks for the name typed";
+    EXPECT_FALSE(dialogs.asked[0].confirmOverwrite) << "the program asks about the file it writes";
     EXPECT_EQ(questions("yesno"), c.asked ? 1u : 0u);
     if (c.writes)
         EXPECT_EQ(readFileBytes(file(c.written)), SoundFile::encode(image(), kSound));
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"folder_named_p2s", "a.p2s/song", "a.p2s/song.p2s", false, {}, false, true},
                       PathCase{"appended_onto_existing_yes", "x", "x.p2s", true, {true}, true, true},
                       PathCase{"appended_onto_existing_no", "x", "x.p2s", true, {false}, true, false},
-                      PathCase{"typed_existing", "x.p2s", "x.p2s", true, {}, false, true}),
+                      PathCase{"typed_existing", "x.p2s", "x.p2s", true, {true}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ExportPaths : public SoundFilesTest, public ::testing::WithParamInterface<PathCase>
@@ -176,7 +176,7 @@ TEST_P(ExportPaths, ExportAppendsWavByTheFileNamesOwnExtension)
     ASSERT_GE(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message, "Save Wave File");
     EXPECT_EQ(dialogs.asked[0].caption, "Wave Files (*.wav)|*.wav");
-    EXPECT_TRUE(dialogs.asked[0].confirmOverwrite);
+    EXPECT_FALSE(dialogs.asked[0].confirmOverwrite);
     EXPECT_EQ(questions("yesno"), c.asked ? 1u : 0u);
     EXPECT_EQ(readFileBytes(file(c.written)) != old, c.writes);
 }
@@ -278,6 +278,7 @@ TEST_F(SoundFilesTest, AFailedSaveReportsItAndKeepsTheOldFile)
     const std::vector<uint8_t> old = {7, 7, 7};
     writeFileBytes(file("keep.p2s"), old);
     dialogs.paths = {file("keep.p2s")};
+    dialogs.answers = {true}; // replace it
     AtomicFileWriter::failAfterBytes(100);
     choose(SoundCommandMenu::SAVE);
     AtomicFileWriter::failAfterBytes(-1);

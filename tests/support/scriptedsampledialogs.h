@@ -3,7 +3,9 @@
 #include "samples/sampledialogs.h"
 
 #include <deque>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // Answers every question from queues and records what was asked; an empty queue
@@ -12,7 +14,7 @@ class ScriptedSampleDialogs : public SampleDialogs
 {
 public:
     struct Question {
-        std::string kind; // "open", "save", "yesno", "error"
+        std::string kind; // "open", "save", "overwrite" (the save chooser's own), "yesno", "error"
         std::string message;
         std::string caption;
         bool confirmOverwrite = false;
@@ -23,20 +25,26 @@ public:
         asked.push_back({"open", utf8(message), utf8(wildcard)});
         return next(paths);
     }
+    // With `confirmOverwrite`, a chosen file that exists brings the chooser's own question
+    // (kind "overwrite", the path as its message), answered from `answers`; No cancels.
     wxString chooseFileToSave(wxWindow*, const wxString& message, const wxString& wildcard,
                               bool confirmOverwrite) override
     {
         asked.push_back({"save", utf8(message), utf8(wildcard), confirmOverwrite});
-        return next(paths);
+        const std::string chosen = paths.empty() ? std::string() : paths.front();
+        const wxString path = next(paths);
+        std::error_code error;
+        if (confirmOverwrite && !chosen.empty() && std::filesystem::exists(chosen, error)) {
+            asked.push_back({"overwrite", chosen, ""});
+            if (!nextAnswer())
+                return wxString();
+        }
+        return path;
     }
     bool askYesNo(wxWindow*, const wxString& message, const wxString& caption) override
     {
         asked.push_back({"yesno", utf8(message), utf8(caption)});
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return nextAnswer();
     }
     void showError(wxWindow*, const wxString& message) override
     {
@@ -60,6 +68,15 @@ public:
 private:
     // Texts as UTF-8, whatever the locale, so a name with an accent is kept.
     static std::string utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+    bool nextAnswer()
+    {
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 
     static wxString next(std::deque<std::string>& queue)
     {

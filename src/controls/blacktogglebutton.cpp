@@ -1,16 +1,10 @@
 #include "controls/blacktogglebutton.h"
 
-namespace {
-const wxColour kBlack(0, 0, 0);
-const wxColour kWhite(255, 255, 255);
-} // namespace
-
 BlackToggleButton::BlackToggleButton(wxWindow* parent, wxWindowID id, const wxString& label,
                                      const wxPoint& position, const wxSize& size, long style)
-    : wxToggleButton(parent, id, label, position, size, style)
+    : wxToggleButton(parent, id, label, position, size, style), m_text(255, 255, 255), m_background(0, 0, 0)
 {
-    SetForegroundColour(kWhite);
-    SetBackgroundColour(kBlack);
+    paint(false);
     // A click flips the button before anyone hears of it.
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
         showState();
@@ -24,12 +18,24 @@ void BlackToggleButton::SetValue(bool pressed)
     showState();
 }
 
+void BlackToggleButton::setReleasedColours(const wxColour& text, const wxColour& background)
+{
+    m_text = text;
+    m_background = background;
+    paint(m_shownPressed);
+}
+
 void BlackToggleButton::showState()
 {
     const bool pressed = GetValue();
     if (pressed == m_shownPressed)
         return;
     m_shownPressed = pressed;
-    SetForegroundColour(pressed ? kBlack : kWhite);
-    SetBackgroundColour(pressed ? kWhite : kBlack);
+    paint(pressed);
+}
+
+void BlackToggleButton::paint(bool pressed)
+{
+    SetForegroundColour(pressed ? m_background : m_text);
+    SetBackgroundColour(pressed ? m_text : m_background);
 }

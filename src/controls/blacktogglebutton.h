@@ -12,8 +12,14 @@ public:
 
     void SetValue(bool pressed) override;
 
+    // The colours of the released button, for one that is not black; pressed, it swaps them.
+    void setReleasedColours(const wxColour& text, const wxColour& background);
+
 private:
     void showState();
+    void paint(bool pressed);
 
+    wxColour m_text;
+    wxColour m_background;
     bool m_shownPressed = false;
 };

@@ -1,5 +1,6 @@
 #include "layout/configdlg.h"
 
+#include "controls/centrewhenshown.h"
 #include "controls/pagefont.h"
 
 #include "layout/sliderevents.h"
@@ -134,7 +135,7 @@ void ConfigDlg::arrange()
     column->AddStretchSpacer();
     column->Add(newLine(), 0, wxALL, kBorder);
     SetSizerAndFit(column);
-    CentreOnParent();
+    centreWhenShown(*this);
 }
 
 // Bound to the virtual handlers, so the subclass's overrides receive the events.

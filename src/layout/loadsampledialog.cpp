@@ -1,5 +1,6 @@
 #include "layout/loadsampledialog.h"
 
+#include "controls/centrewhenshown.h"
 #include "controls/pagefont.h"
 
 #include "controls/wavedisp.h"
@@ -53,7 +54,7 @@ LoadSampleDialog::LoadSampleDialog(wxWindow* parent, wxWindowID id, const wxStri
     column->Add(createButtonPanel(), 0, wxALL | wxEXPAND, kBorder);
     SetSizer(column);
     Layout();
-    Centre(wxBOTH);
+    centreWhenShown(*this);
     connectEvents();
 }
 

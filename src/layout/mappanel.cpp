@@ -2,6 +2,7 @@
 
 #include "layout/sliderevents.h"
 
+#include "controls/blacktogglebutton.h"
 #include "controls/envdisp.h"
 #include "layout/mapwidgets.h"
 
@@ -143,12 +144,13 @@ void MapPanel::createMapButtons(wxSizer* top)
             m_mapButtonLine = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL);
             row->Add(m_mapButtonLine, 0, wxEXPAND | wxALL, kMapLineBorder);
         }
-        auto* button = new wxToggleButton(this, wxID_ANY, wxString(labels[map]), wxDefaultPosition,
-                                          wxSize(kMapButtonWidth, -1), wxBORDER_DOUBLE);
+        // The current map is drawn with text and background swapped: GTK shows no pressed
+        // state over a background of the program's own.
+        auto* button = new BlackToggleButton(this, wxID_ANY, wxString(labels[map]), wxDefaultPosition,
+                                             wxSize(kMapButtonWidth, -1), wxBORDER_DOUBLE);
         button->SetFont(font);
-        button->SetForegroundColour(wxColour(255, 255, 255));
-        button->SetBackgroundColour(map == 1 ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
-                                             : wxColour(0, 0, 0));
+        if (map == 1)
+            button->setReleasedColours(wxColour(255, 255, 255), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
         row->Add(button, 0, wxALL, kBorder);
         m_mapButtons[map] = button;
     }

@@ -1,5 +1,6 @@
 #include "layout/soundcopydlg.h"
 
+#include "controls/centrewhenshown.h"
 #include "controls/pagefont.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ SoundCopyDlg::SoundCopyDlg(wxWindow* parent, wxWindowID id, const wxString& titl
     SetSizer(cells);
     Layout();
     cells->Fit(this);
-    Centre(wxBOTH);
+    centreWhenShown(*this);
 
     m_copyButton->Bind(wxEVT_TOGGLEBUTTON, &SoundCopyDlg::OnOK, this);
     m_cancelButton->Bind(wxEVT_TOGGLEBUTTON, &SoundCopyDlg::OnCancel, this);

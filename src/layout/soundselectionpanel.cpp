@@ -1,5 +1,7 @@
 #include "layout/soundselectionpanel.h"
 
+#include "controls/blacktogglebutton.h"
+
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -55,12 +57,12 @@ SoundSelectionPanel::~SoundSelectionPanel()
 
 wxToggleButton* SoundSelectionPanel::createButton(unsigned index)
 {
-    auto* button = new wxToggleButton(this, wxID_ANY, wxString::Format("%u", index + 1), wxDefaultPosition,
-                                      wxSize(kButtonWidth, -1), wxDOUBLE_BORDER);
+    // White on black, and the current sound black on white: GTK shows no pressed state
+    // over a black background.
+    auto* button = new BlackToggleButton(this, wxID_ANY, wxString::Format("%u", index + 1), wxDefaultPosition,
+                                         wxSize(kButtonWidth, -1), wxDOUBLE_BORDER);
     button->SetFont(wxFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize(), wxFONTFAMILY_SWISS,
                            wxFONTSTYLE_SLANT, wxFONTWEIGHT_BOLD));
-    button->SetForegroundColour(*wxWHITE);
-    button->SetBackgroundColour(*wxBLACK);
     m_soundButtons[index] = button;
     return button;
 }

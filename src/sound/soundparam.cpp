@@ -44,6 +44,17 @@ const char* const kSoundExtension = ".p2s";
 const char* const kSoundWildcard = "Sound files (*.p2s)|*.p2s";
 const char* const kSoundFilesWildcard = "Sound Files (*.p2s)|*.p2s";
 const char* const kWaveWildcard = "Wave Files (*.wav)|*.wav";
+
+// Wide enough for its longest entry in either half of the sounds, besides GTK's own frame
+// and arrow, so the entry never changes width with the sound and the map number shows.
+void fitEditComboToEntries(wxComboBox& combo)
+{
+    int widest = 0;
+    for (unsigned firstOfHalf : {0u, Ziduz2000::kSoundsPerHalf})
+        for (const std::string& item : KeyMapping::editItems(static_cast<unsigned char>(firstOfHalf)))
+            widest = std::max(widest, combo.GetTextExtent(wxString::FromUTF8(item)).x);
+    combo.SetMinSize(wxSize(std::max(kEditComboWidth, combo.GetSizeFromTextSize(widest).x), -1));
+}
 } // namespace
 
 const SoundCommandMenu::Handlers<MySoundParam>& MySoundParam::commandHandlers()
@@ -75,6 +86,7 @@ MySoundParam::MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, u
     column->AddSpacer(8);
     fillEditCombo();
     m_editCombo->SetSelection(KEYBOARD_EDIT_ROOT_KEY);
+    fitEditComboToEntries(*m_editCombo);
     column->Add(createKeyboardRow());
     SetSizerAndFit(column);
 
@@ -84,11 +96,11 @@ MySoundParam::MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, u
     m_subNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MySoundParam::OnNotebookChanged, this);
     updateGUI();
     m_copyDialog = new SoundCopyDialog(this, wxID_ANY, wxDefaultPosition);
-    m_copyDialog->Centre(wxBOTH);
-    // The sub-pages measure their own labels again; this page has only "Edit:", whose row
-    // has room to grow.
+    // The sub-pages measure their own labels again; this page has "Edit:" and its combo,
+    // whose row has room to grow.
     m_refit = std::make_unique<FirstPaintRefit>(*this, [this] {
         m_editLabel->InvalidateBestSize();
+        fitEditComboToEntries(*m_editCombo);
         Layout();
     });
 }

@@ -1,0 +1,194 @@
+// What a user must be able to read off the pages at a glance: which sound and which map is
+// current, the whole text of every "Edit:" entry, and a Log that holds only the user's
+// events after a start; the dialogs made during the start are centred when they are shown.
+#include "test_shell_fixture.h"
+
+#include "sound/soundselection.h"
+#include "map/mapparam.h"
+#include "sound/keymapping.h"
+#include "sound/soundcopydlg.h"
+#include "sound/soundparam.h"
+#include "support/controlevents.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+// The mean colour inside the control's frame as GTK draws it, drawn into a picture of its
+// own so that no other window on the display can cover it.
+wxColour drawnInside(wxWindow* control)
+{
+    using SurfaceCreate = void* (*)(int, int, int);
+    using Create = void* (*)(void*);
+    using Draw = void (*)(void*, void*);
+    using Release = void (*)(void*);
+    using Data = unsigned char* (*)(void*);
+    using Stride = int (*)(void*);
+    static const auto surfaceCreate = reinterpret_cast<SurfaceCreate>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_create"));
+    static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    static const auto flush = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_flush"));
+    static const auto data = reinterpret_cast<Data>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_data"));
+    static const auto stride = reinterpret_cast<Stride>(dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
+    static const auto destroy = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
+    static const auto surfaceDestroy = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
+    if (!surfaceCreate || !create || !draw || !flush || !data || !stride || !destroy || !surfaceDestroy) {
+        ADD_FAILURE() << "GTK's drawing is not reachable";
+        return wxColour();
+    }
+    constexpr int kRgb24 = 1;   // CAIRO_FORMAT_RGB24: one 32-bit word per pixel, 0x00RRGGBB
+    constexpr int kFrame = 4;   // the button's border and focus ring, left out
+    const wxSize size = control->GetSize();
+    void* surface = surfaceCreate(kRgb24, size.x, size.y);
+    void* cairo = create(surface);
+    draw(control->GetHandle(), cairo);
+    flush(surface);
+    const unsigned char* pixels = data(surface);
+    const int rowBytes = stride(surface);
+    long sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int y = kFrame; y < size.y - kFrame; ++y)
+        for (int x = kFrame; x < size.x - kFrame; ++x) {
+            const auto pixel = *reinterpret_cast<const uint32_t*>(pixels + y * rowBytes + x * 4);
+            sum[0] += (pixel >> 16) & 0xFF;
+            sum[1] += (pixel >> 8) & 0xFF;
+            sum[2] += pixel & 0xFF;
+            ++count;
+        }
+    destroy(cairo);
+    surfaceDestroy(surface);
+    if (count == 0)
+        return wxColour();
+    return wxColour(static_cast<unsigned char>(sum[0] / count), static_cast<unsigned char>(sum[1] / count),
+                    static_cast<unsigned char>(sum[2] / count));
+}
+
+int difference(const wxColour& a, const wxColour& b)
+{
+    return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());
+}
+
+std::string str(const wxColour& c)
+{
+    return c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString();
+}
+
+// Far apart at a glance: black against white is 765, white text on black against black
+// text on white about as far; a 1-pixel frame that the inside leaves out is 0.
+constexpr int kAtAGlance = 300;
+
+// The pressed button against each released one of its row: far apart; the released ones
+// alike (but for `ownColour`, which keeps a colour of its own).
+void expectOnlyPressedStandsOut(const std::function<wxToggleButton*(unsigned)>& button, unsigned pressed,
+                                int ownColour = -1)
+{
+    const wxColour current = drawnInside(button(pressed));
+    const wxColour released = drawnInside(button(pressed == 0 ? 1 : 0));
+    for (unsigned i = 0; i < 16; ++i) {
+        if (i == pressed || int(i) == ownColour)
+            continue;
+        const wxColour other = drawnInside(button(i));
+        EXPECT_GT(difference(current, other), kAtAGlance) << "button " << i + 1 << ": " << str(other) << " against the current "
+                                                          << str(current);
+        EXPECT_LT(difference(released, other), 40) << "button " << i + 1 << ": " << str(other);
+    }
+}
+
+class PageClarityTest : public ShellTest
+{
+};
+
+TEST_F(PageClarityTest, TheCurrentSoundStandsOutOfTheSelectionRow)
+{
+    start();
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+    guitest::pump(50);
+    SoundSelectionPanel* row = panel()->getSoundSelection();
+    auto button = [row](unsigned i) { return row->getButton(i); };
+    expectOnlyPressedStandsOut(button, 0);
+    guitest::clickToggle(row->getButton(10));
+    guitest::pump(20);
+    EXPECT_TRUE(row->getButton(10)->GetValue());
+    expectOnlyPressedStandsOut(button, 10);
+    panel()->activateSoundOnGui(5); // from another page's sound button
+    guitest::pump(20);
+    expectOnlyPressedStandsOut(button, 5);
+    guitest::screenshot(frame.get(), "clarity_sounds_page");
+}
+
+TEST_F(PageClarityTest, TheCurrentMapStandsOutAndMapTwoKeepsItsOwnColour)
+{
+    start();
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
+    guitest::pump(50);
+    MyMapParam* maps = panel()->getMapPage();
+    auto button = [maps](unsigned i) { return maps->getMapButton(i); };
+    expectOnlyPressedStandsOut(button, 0, 1);
+    const wxColour mapTwoReleased = drawnInside(maps->getMapButton(1));
+    guitest::clickToggle(maps->getMapButton(12));
+    guitest::pump(20);
+    EXPECT_TRUE(maps->getMapButton(12)->GetValue());
+    expectOnlyPressedStandsOut(button, 12, 1);
+    panel()->activateMapOnGui(1);
+    guitest::pump(20);
+    expectOnlyPressedStandsOut(button, 1);
+    EXPECT_GT(difference(drawnInside(maps->getMapButton(1)), mapTwoReleased), kAtAGlance);
+    guitest::screenshot(frame.get(), "clarity_maps_page");
+}
+
+// The GTK entry inside the combo box: the width its text area has.
+int comboTextWidth(wxComboBox* combo)
+{
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    using Child = void* (*)(void*);
+    using TextArea = void (*)(void*, Rectangle*);
+    static const auto child = reinterpret_cast<Child>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    static const auto textArea = reinterpret_cast<TextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+    if (!child || !textArea) {
+        ADD_FAILURE() << "GTK's entry is not reachable";
+        return 0;
+    }
+    Rectangle area{};
+    textArea(child(combo->GetHandle()), &area);
+    return area.width;
+}
+
+TEST_F(PageClarityTest, EveryEditEntryShowsWholeInItsCombo)
+{
+    start();
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+    guitest::pump(50);
+    MySoundParam* page = panel()->getSoundPage();
+    wxComboBox* combo = page->getEditCombo();
+    for (unsigned char sound : {0, 8}) { // the two halves name different maps
+        panel()->activateSoundOnGui(sound);
+        guitest::pump(20);
+        const int room = comboTextWidth(combo);
+        for (const std::string& item : KeyMapping::editItems(sound))
+            EXPECT_LE(combo->GetTextExtent(wxString::FromUTF8(item)).x, room) << item;
+    }
+}
+
+TEST_F(PageClarityTest, AStartLeavesNoDebugLineAndDialogsCentreWhenShown)
+{
+    start();
+    guitest::pump(50);
+    EXPECT_EQ(logText().find("Debug:"), std::string::npos) << logText();
+
+    wxDialog* copy = panel()->getSoundPage()->getCopyDialog();
+    copy->Show();
+    guitest::pumpUntil([&] { return copy->IsShownOnScreen(); });
+    const wxRect parent = copy->GetParent()->GetScreenRect();
+    const wxRect shown = copy->GetScreenRect();
+    EXPECT_NEAR(shown.x + shown.width / 2, parent.x + parent.width / 2, 2);
+    EXPECT_NEAR(shown.y + shown.height / 2, parent.y + parent.height / 2, 2);
+    copy->Hide();
+}
+
+} // namespace

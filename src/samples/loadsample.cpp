@@ -6,6 +6,7 @@
 #include "core/import/sampleimportfile.h"
 #include "core/image/ziduz2000.h"
 #include "samples/filequestions.h"
+#include "samples/previewplay.h"
 #include "samples/sampledialogs.h"
 #include "samples/wavpaths.h"
 
@@ -266,7 +267,7 @@ void LoadSampleDlg::OnPlay(wxCommandEvent&)
     if (m_import.getConvertedWords() == 0 || end <= start || m_player == nullptr)
         return;
     m_player->setAudioData(m_import.getWords() + start, end - start);
-    m_player->play(false, m_import.getTargetRate());
+    playPreview(*m_player, false, m_import.getTargetRate(), *m_dialogs, this);
 }
 
 void LoadSampleDlg::OnImport(wxCommandEvent&)

@@ -8,6 +8,7 @@
 #include "samples/filequestions.h"
 #include "samples/loadsample.h"
 #include "samples/namelengthlimit.h"
+#include "samples/previewplay.h"
 #include "samples/sampledialogs.h"
 #include "samples/wavpaths.h"
 #include "wavegen/wavegen.h"
@@ -121,7 +122,7 @@ void Samples::play(unsigned char slot)
     if (!holdsWords(slot) || m_player == nullptr)
         return;
     m_player->setAudioData(m_image->getSampleData(slot), m_image->getSampleWords(slot));
-    m_player->play(false, Ziduz2000::rateInHz(m_image->getSampleRate(slot)));
+    playPreview(*m_player, false, Ziduz2000::rateInHz(m_image->getSampleRate(slot)), *m_dialogs, this);
 }
 
 void Samples::deleteSound(unsigned char slot)

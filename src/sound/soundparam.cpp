@@ -9,6 +9,7 @@
 #include "core/image/ziduz2000.h"
 #include "samples/filequestions.h"
 #include "samples/loadsample.h"
+#include "samples/previewplay.h"
 #include "samples/sampledialogs.h"
 #include "sound/keymapping.h"
 #include "sound/soundcopy.h"
@@ -311,7 +312,11 @@ void MySoundParam::startPlayback()
         return;
     }
     m_audio->setAudioData(preview.words, preview.count);
-    m_audio->play(preview.loop, preview.rate);
+    SampleDialogs& dialogs = m_panel != nullptr ? m_panel->getSampleDialogs() : SampleDialogs::toolkit();
+    if (!playPreview(*m_audio, preview.loop, preview.rate, dialogs, this)) {
+        popUpPlayButtons(); // nothing sounds, so nothing is left to stop
+        return;
+    }
     if (preview.loop)
         m_asyncPlayActive = true;
     else

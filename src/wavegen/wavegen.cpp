@@ -6,6 +6,8 @@
 #include "core/audio/audio.h"
 #include "core/base/notenames.h"
 #include "core/image/ziduz2000.h"
+#include "samples/previewplay.h"
+#include "samples/sampledialogs.h"
 #include "synth/dadsr.h"
 #include "synth/dco.h"
 #include "wavegen/dcoset.h"
@@ -339,7 +341,9 @@ void WaveGen::startPlayback()
     if (m_audio == nullptr)
         return;
     m_audio->setAudioData(m_sampleBuffer.data(), m_sampleWords);
-    m_audio->play(true, rateInHz());
+    SampleDialogs& dialogs = m_panel != nullptr ? m_panel->getSampleDialogs() : SampleDialogs::toolkit();
+    if (!playPreview(*m_audio, true, rateInHz(), dialogs, this))
+        m_playButton->SetValue(false); // nothing sounds: the button says so
 }
 
 void WaveGen::stopPlayback()

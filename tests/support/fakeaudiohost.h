@@ -27,6 +27,8 @@ public:
     // Frames the callback renders inside startStream, as a fast device's audio thread may
     // do before the start call returns (the output is dropped).
     unsigned long framesRenderedDuringStart = 0;
+    // What the library says of any failed call.
+    std::string libraryErrorText;
 
     // What happened, one word per call: "initialize", "terminate", "open", "start", "stop", "close".
     std::vector<std::string> calls;
@@ -46,6 +48,7 @@ public:
     bool startStream() override;
     bool stopStream() override;
     bool closeStream() override;
+    std::string errorText() const override { return libraryErrorText; }
 
 private:
     bool m_open = false;

@@ -110,6 +110,7 @@ bool Audio::play(bool loop, uint32_t rate)
     closeStream();
     m_loop = loop;
     m_position = 0;
+    m_playError.clear();
     if (!openStream(rate))
         return false;
     // Raised before the start: a fast device may play a short one-shot to its end before
@@ -118,6 +119,7 @@ bool Audio::play(bool loop, uint32_t rate)
     if (!m_host->startStream()) {
         m_playing = false;
         logLine("Pa_StartStream() error");
+        failPlay("the audio output could not be started");
         return false;
     }
     m_running = true;
@@ -143,6 +145,10 @@ bool Audio::openStream(uint32_t rate)
     AudioDeviceInfo info;
     if (!m_host->deviceInfo(device, info) || info.maxOutputChannels < 1) {
         logLine("Pa_OpenDefaultStream() error");
+        if (m_initialized)
+            m_playError = "no audio output device was found";
+        else
+            failPlay("the audio system could not be started");
         return false;
     }
     m_channelCount = info.maxOutputChannels;
@@ -157,10 +163,17 @@ bool Audio::openStream(uint32_t rate)
     settings.framesPerBuffer = kFramesPerBuffer;
     if (!m_host->openStream(settings, patestCallback, this)) {
         logLine("Pa_OpenDefaultStream() error");
+        failPlay("the audio output could not be opened");
         return false;
     }
     m_streamOpen = true;
     return true;
+}
+
+void Audio::failPlay(const std::string& cause)
+{
+    const std::string library = m_host->errorText();
+    m_playError = library.empty() ? cause : cause + " (" + library + ")";
 }
 
 void Audio::closeStream()

@@ -52,6 +52,8 @@ public:
     void setAudioData(const uint16_t* words, uint32_t count);
     // Plays the buffer from its start; true when the stream started.
     bool play(bool loop, uint32_t rate);
+    // Why the last play did not start, in words for the user; empty after one that did.
+    const std::string& playError() const { return m_playError; }
     // Stops the stream (it stays open) and clears the playing state.
     void stop();
     // Samples of the buffer are still being played.
@@ -69,6 +71,8 @@ public:
 private:
     void buildDeviceMap();
     bool openStream(uint32_t rate);
+    // Notes why playing failed: `cause`, and the library's words when it gave some.
+    void failPlay(const std::string& cause);
     void closeStream();
     void render(float* output, unsigned long frames);
     void logLine(const char* text) const;
@@ -87,4 +91,5 @@ private:
     int m_channelCount = 0;
     std::vector<float> m_buffer;
     uint32_t m_position = 0;
+    std::string m_playError;
 };

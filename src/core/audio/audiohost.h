@@ -44,4 +44,7 @@ public:
     virtual bool stopStream() = 0;
     // Forgets the stream whatever the library answers.
     virtual bool closeStream() = 0;
+
+    // The library's own words for why the last call failed; empty when it gave none.
+    virtual std::string errorText() const = 0;
 };

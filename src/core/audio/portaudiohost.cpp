@@ -14,6 +14,13 @@ int forwardToRenderTarget(const void* /*input*/, void* output, unsigned long fra
 }
 } // namespace
 
+bool PortAudioHost::succeeded(int error)
+{
+    const char* text = error != paNoError ? Pa_GetErrorText(error) : nullptr;
+    m_errorText = text != nullptr ? text : "";
+    return error == paNoError;
+}
+
 PortAudioHost::~PortAudioHost()
 {
     closeStream();
@@ -21,7 +28,7 @@ PortAudioHost::~PortAudioHost()
 
 bool PortAudioHost::initialize()
 {
-    return Pa_Initialize() == paNoError;
+    return succeeded(Pa_Initialize());
 }
 
 void PortAudioHost::terminate()
@@ -47,6 +54,7 @@ bool PortAudioHost::deviceInfo(int index, AudioDeviceInfo& info)
 
 bool PortAudioHost::openStream(const AudioStreamSettings& settings, AudioRenderFn render, void* userData)
 {
+    m_errorText.clear();
     if (m_stream || !render)
         return false;
     m_target = RenderTarget{render, userData};
@@ -61,7 +69,7 @@ bool PortAudioHost::openStream(const AudioStreamSettings& settings, AudioRenderF
     PaStream* stream = nullptr;
     PaError err = Pa_OpenStream(&stream, nullptr, &output, settings.sampleRate, settings.framesPerBuffer, paNoFlag,
                                 forwardToRenderTarget, &m_target);
-    if (err != paNoError)
+    if (!succeeded(err))
         return false;
     m_stream = stream;
     return true;
@@ -69,12 +77,14 @@ bool PortAudioHost::openStream(const AudioStreamSettings& settings, AudioRenderF
 
 bool PortAudioHost::startStream()
 {
-    return m_stream && Pa_StartStream(static_cast<PaStream*>(m_stream)) == paNoError;
+    m_errorText.clear();
+    return m_stream && succeeded(Pa_StartStream(static_cast<PaStream*>(m_stream)));
 }
 
 bool PortAudioHost::stopStream()
 {
-    return m_stream && Pa_StopStream(static_cast<PaStream*>(m_stream)) == paNoError;
+    m_errorText.clear();
+    return m_stream && succeeded(Pa_StopStream(static_cast<PaStream*>(m_stream)));
 }
 
 bool PortAudioHost::closeStream()
@@ -83,5 +93,5 @@ bool PortAudioHost::closeStream()
         return true;
     PaError err = Pa_CloseStream(static_cast<PaStream*>(m_stream));
     m_stream = nullptr;
-    return err == paNoError;
+    return succeeded(err);
 }

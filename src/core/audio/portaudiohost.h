@@ -18,6 +18,7 @@ public:
     bool startStream() override;
     bool stopStream() override;
     bool closeStream() override;
+    std::string errorText() const override { return m_errorText; }
 
     // What PortAudio's callback forwards to; its address is the stream's user data.
     struct RenderTarget {
@@ -26,6 +27,10 @@ public:
     };
 
 private:
+    // Keeps the library's text of a failed call for errorText.
+    bool succeeded(int error);
+
     void* m_stream = nullptr; // PaStream
     RenderTarget m_target;
+    std::string m_errorText;
 };

@@ -438,6 +438,57 @@ TEST_F(ReceiveTest, RecordsAreStoredOnlyWhenAskedAndOnlyWhereTheyExist)
     }
 }
 
+// The instrument or the link may set bits a nibble pair does not carry (the low byte
+// above 0x0F, the high byte's lowest three). The decoded byte takes them, as a .p2k load
+// does, and the stored pairs are written anew from it, so a later save, copy or send
+// carries pairs of the record's format only.
+TEST_F(ReceiveTest, ReceivedRecordsAreStoredInCanonicalPairs)
+{
+    struct Case {
+        const char* name;
+        unsigned char request;
+        std::size_t size;
+        unsigned char* (*stored)(Ziduz2000&);
+        const unsigned char* (*decoded)(const Ziduz2000&);
+    };
+    const Case cases[] = {
+        {"map 4", 0x63, 22, [](Ziduz2000& im) { return im.m_mapparam_au8[3]; },
+         [](const Ziduz2000& im) { return im.m_map_ast[3].bytes(); }},
+        {"preset 2", 0x41, 47, [](Ziduz2000& im) { return im.m_presetparam_au8[1]; },
+         [](const Ziduz2000& im) { return im.m_preset_ast[1].bytes(); }},
+        {"sound 7", 0x06, 76, [](Ziduz2000& im) { return im.m_soundparam_au8[6]; },
+         [](const Ziduz2000& im) { return im.m_sound_ast[6].bytes(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackImage fresh;
+        Ziduz2000& im = *fresh.image;
+        ByteString dump{0xF0, 0x01, 0x11, c.request};
+        for (std::size_t i = 0; i < c.size; ++i) {
+            dump.push_back(static_cast<unsigned char>(0x15 + i % 0x60)); // low byte with stray high bits
+            dump.push_back(static_cast<unsigned char>((0x21 + 3 * i) & 0x7F)); // high byte with stray low bits
+        }
+        dump.push_back(0xF7);
+        im.sendGenericDumpRequest(c.request, true);
+        fresh.forget();
+        ASSERT_TRUE(fresh.feed(dump));
+        im.receiveHandler();
+
+        const unsigned char* pairs = c.stored(im);
+        const unsigned char* bytes = c.decoded(im);
+        for (std::size_t i = 0; i < c.size; ++i) {
+            const unsigned char* received = &dump[4 + 2 * i];
+            EXPECT_EQ(bytes[i], static_cast<unsigned char>(received[0] | (received[1] << 1))) << "byte " << i;
+            unsigned char canonical[2];
+            NibblePair::encode(bytes[i], canonical);
+            EXPECT_EQ(pairs[2 * i], canonical[0]) << "pair " << i;
+            EXPECT_EQ(pairs[2 * i + 1], canonical[1]) << "pair " << i;
+            EXPECT_LE(pairs[2 * i], 0x0F) << "pair " << i;
+            EXPECT_EQ(pairs[2 * i + 1] & 0x07, 0) << "pair " << i;
+        }
+    }
+}
+
 TEST_F(ReceiveTest, StoredSoundIsLoggedWithItsPoints)
 {
     Ziduz2000 source(nullptr, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "core/midi/midi.h"
 #include "core/image/ziduz2000.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -32,6 +33,16 @@ enum class RxRule {
     PacketLostPrefix, // a data packet that lost 7E and its channel byte
     Invalid,
 };
+
+// A received record becomes the stored bytes, decoded, and encoded again: stray bits in a
+// nibble pair (which the instrument or the link may send) land in the decoded byte, and
+// the stored pairs are canonical, so every later save, copy and send keeps to the format.
+void storeReceivedRecord(Ziduz2000& image, unsigned char* stored, const unsigned char* pairs, std::size_t count)
+{
+    std::memcpy(stored, pairs, count);
+    image.updateStructsFromParamBytes();
+    image.updateParamBytesFromStruct();
+}
 
 // Positions of F7 in well-formed messages.
 constexpr uint16_t kHandshakeEnd = 5;
@@ -382,8 +393,7 @@ void Ziduz2000::handleReceivedMapParameter()
         return;
     }
     m_requested_selection_u8 = static_cast<uint8_t>(map);
-    std::memcpy(m_mapparam_au8[map], b + 4, kMapParamBytes);
-    updateStructsFromParamBytes();
+    storeReceivedRecord(*this, m_mapparam_au8[map], b + 4, kMapParamBytes);
 }
 
 void Ziduz2000::handleReceivedPresetParameter()
@@ -399,8 +409,7 @@ void Ziduz2000::handleReceivedPresetParameter()
         return;
     }
     m_requested_selection_u8 = static_cast<uint8_t>(preset);
-    std::memcpy(m_presetparam_au8[preset], b + 4, kPresetParamBytes);
-    updateStructsFromParamBytes();
+    storeReceivedRecord(*this, m_presetparam_au8[preset], b + 4, kPresetParamBytes);
 }
 
 void Ziduz2000::handleReceivedSoundParameter()
@@ -417,8 +426,7 @@ void Ziduz2000::handleReceivedSoundParameter()
         return;
     }
     m_requested_selection_u8 = static_cast<uint8_t>(sound);
-    std::memcpy(m_soundparam_au8[sound], b + 4, kSoundParamBytes);
-    updateStructsFromParamBytes();
+    storeReceivedRecord(*this, m_soundparam_au8[sound], b + 4, kSoundParamBytes);
 
     const SoundRecord& record = m_sound_ast[sound];
     m_logger->log("   sample rate (raw): %d", record.sample_rate);

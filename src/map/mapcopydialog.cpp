@@ -5,6 +5,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/tglbtn.h>
 
 MapCopyDialog::MapCopyDialog(wxWindow* parent, unsigned char source)
     : MapCopyDlg(parent, wxID_ANY, "Copy Map", wxDefaultPosition, wxDefaultSize,
@@ -15,6 +16,13 @@ MapCopyDialog::MapCopyDialog(wxWindow* parent, unsigned char source)
         m_destination->Append(MyMapParam::mapLabel(static_cast<unsigned char>(map)));
     m_destination->SetSelection(source);
     copyEnableHandler();
+    enableCopyForShownDestination();
+    m_destination->Bind(wxEVT_TEXT, &MapCopyDialog::OnDestinationTyped, this);
+}
+
+MapCopyDialog::~MapCopyDialog()
+{
+    m_destination->Unbind(wxEVT_TEXT, &MapCopyDialog::OnDestinationTyped, this);
 }
 
 void MapCopyDialog::copyEnableHandler()
@@ -29,10 +37,32 @@ void MapCopyDialog::OnDestinationChange(wxCommandEvent& event)
     if (chosen >= 0 && unsigned(chosen) < MapScaling::kMaps)
         m_destination_u8 = static_cast<unsigned char>(chosen);
     copyEnableHandler();
+    enableCopyForShownDestination();
+}
+
+void MapCopyDialog::OnDestinationTyped(wxCommandEvent&)
+{
+    enableCopyForShownDestination();
+}
+
+// Typed text chooses no map, so "Copy" waits until the field reads the map it would copy
+// onto again: the user never overwrites a map other than the one the field shows.
+void MapCopyDialog::enableCopyForShownDestination()
+{
+    m_copy->Enable(fieldShowsDestination());
+}
+
+bool MapCopyDialog::fieldShowsDestination() const
+{
+    return m_destination->GetValue() == MyMapParam::mapLabel(m_destination_u8);
 }
 
 void MapCopyDialog::OnOK(wxCommandEvent&)
 {
+    if (!fieldShowsDestination()) { // only reachable while the button is disabled
+        m_copy->SetValue(false);
+        return;
+    }
     leave(true, wxID_OK);
 }
 

@@ -8,9 +8,11 @@ class MapCopyDialog : public MapCopyDlg
 {
 public:
     MapCopyDialog(wxWindow* parent, unsigned char source);
+    ~MapCopyDialog() override;
 
     // The map last chosen from the list (the source until one is chosen): text typed into
-    // the box's field chooses nothing.
+    // the box's field chooses nothing, and while the field reads other than this map's
+    // label, "Copy" is disabled.
     unsigned char getDestination() const { return m_destination_u8; }
     // True once the dialog was left with "Copy".
     bool getCopyFlag() const { return m_copy_b; }
@@ -26,6 +28,9 @@ protected:
     void OnCancel(wxCommandEvent& event) override;
 
 private:
+    void OnDestinationTyped(wxCommandEvent& event);
+    void enableCopyForShownDestination();
+    bool fieldShowsDestination() const;
     void leave(bool copy, int returnCode);
 
     bool m_copy_b = false;

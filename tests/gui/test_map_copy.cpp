@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -140,18 +141,52 @@ TEST_F(MapCopyTest, CopyFromEveryMenuCopiesTheRecordAndWithinAHalfTheMappings)
             << "menu " << m;
 }
 
-TEST_F(MapCopyTest, TextTypedAfterAChoiceKeepsThatChoice)
+// Typed text chooses no map, so "Copy" is disabled while the field reads other than the
+// map it would copy onto: after a list choice, and with none (the source itself).
+TEST_F(MapCopyTest, CopyIsDisabledWhileTheFieldShowsAnotherMapThanTheDestination)
 {
+    struct Case {
+        const char* name;
+        int chosen; // -1: no list choice
+        unsigned char destination;
+    };
     start();
     showMap(1);
-    image().m_map_ast[1][0] = 77;
-    image().updateParamBytesFromStruct();
-    ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
-        guitest::chooseComboItem(dialog.getDestinationBox(), 6);
-        dialog.getDestinationBox()->SetValue("ZZ");
-        guitest::clickToggle(dialog.getCopyButton());
-    }));
-    EXPECT_EQ(image().m_map_ast[6][0], 77);
+    for (const Case& c : {Case{"list choice \"7\", then typing", 6, 6}, Case{"typing with no list choice", -1, 1}}) {
+        SCOPED_TRACE(c.name);
+        image().m_map_ast[1][0] = 77;
+        image().m_map_ast[4][0] = 0;
+        image().updateParamBytesFromStruct();
+        const std::vector<unsigned char> before = storedMaps();
+        ASSERT_TRUE(copyVia([&](MapCopyDialog& dialog) {
+            wxComboBox* box = dialog.getDestinationBox();
+            wxToggleButton* copy = dialog.getCopyButton();
+            if (c.chosen >= 0)
+                guitest::chooseComboItem(box, c.chosen);
+            EXPECT_TRUE(copy->IsEnabled());
+            guitest::typeIntoCombo(box, "5");
+            EXPECT_EQ(dialog.getDestination(), c.destination);
+            EXPECT_FALSE(copy->IsEnabled()) << "the field shows \"5\", the copy would go elsewhere";
+            guitest::clickToggle(copy); // the event a disabled button cannot send changes nothing
+            EXPECT_TRUE(dialog.IsModal());
+            guitest::pump(200);
+            guitest::screenshot(&dialog, std::string("map_copy_typed_") + (c.chosen >= 0 ? "after_choice" : "alone"));
+            guitest::typeIntoCombo(box, MyMapParam::mapLabel(c.destination));
+            EXPECT_TRUE(copy->IsEnabled()) << "the field reads the destination again";
+            dialog.Close();
+        }));
+        EXPECT_EQ(storedMaps(), before);
+
+        // Typed, then chosen from the list: the field reads the choice and "Copy" copies there.
+        ASSERT_TRUE(copyVia([](MapCopyDialog& dialog) {
+            guitest::typeIntoCombo(dialog.getDestinationBox(), "5");
+            guitest::chooseComboItem(dialog.getDestinationBox(), 4);
+            EXPECT_EQ(dialog.getDestinationBox()->GetValue(), "5");
+            ASSERT_TRUE(dialog.getCopyButton()->IsEnabled());
+            guitest::clickToggle(dialog.getCopyButton());
+        }));
+        EXPECT_EQ(record(4)[0], 77);
+    }
 }
 
 TEST_F(MapCopyTest, CancelAndTheCloseBoxCopyNothing)

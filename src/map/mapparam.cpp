@@ -4,6 +4,7 @@
 #include "controls/pagefont.h"
 #include "core/files/mapfile.h"
 #include "core/image/mapcopy.h"
+#include "core/image/mapscaling.h"
 #include "core/image/ziduz2000.h"
 #include "map/mapcopydialog.h"
 #include "map/mapkeyboard.h"
@@ -102,10 +103,21 @@ SampleDialogs& MyMapParam::dialogs() const
     return m_panel != nullptr ? m_panel->getSampleDialogs() : SampleDialogs::toolkit();
 }
 
-void MyMapParam::sendMapIfOnline(unsigned char map)
+bool MyMapParam::sendMapIfOnline(unsigned char map)
 {
-    if (m_panel != nullptr && m_panel->getOnlineUpdateActive() && m_image->transferMap2Proph(map))
-        m_panel->transferStarted();
+    if (m_panel == nullptr || !m_panel->getOnlineUpdateActive() || !m_image->transferMap2Proph(map))
+        return false;
+    m_panel->transferStarted();
+    return true;
+}
+
+// Each of the eight sound records of the map's half, queued after the map in sound order.
+void MyMapParam::sendSoundsOfHalf(unsigned char map)
+{
+    const unsigned first = MapScaling::firstSoundOfHalf(map);
+    for (unsigned sound = first; sound < first + MapScaling::kMapsPerHalf; ++sound)
+        if (!m_image->transferSoundParam2Proph(static_cast<unsigned char>(sound)))
+            return;
 }
 
 // ---- Map files --------------------------------------------------------------------------
@@ -145,11 +157,13 @@ void MyMapParam::OnCopy(wxCommandEvent&)
     if (!dialog.getCopyFlag())
         return;
     const unsigned char destination = dialog.getDestination();
-    if (!MapCopy::copy(*m_image, m_map_u8, destination, dialog.getCopySoundMappingFlag()))
+    const bool withSoundMappings = dialog.getCopySoundMappingFlag();
+    if (!MapCopy::copy(*m_image, m_map_u8, destination, withSoundMappings))
         return;
     if (m_panel != nullptr)
         m_panel->updateGUI();
-    // Only the destination map goes to the instrument; sound mappings the copy changed
-    // stay in the image until those sounds are sent.
-    sendMapIfOnline(destination);
+    // The sound records hold the key ranges the copy gave the destination: the instrument
+    // gets them too, or it would play other ranges than the editor shows.
+    if (sendMapIfOnline(destination) && withSoundMappings)
+        sendSoundsOfHalf(destination);
 }

@@ -49,7 +49,9 @@ public:
 private:
     void OnMouseRightDown(wxMouseEvent& event);
     SampleDialogs& dialogs() const;
-    void sendMapIfOnline(unsigned char map);
+    // True when the send started or waits for the running job.
+    bool sendMapIfOnline(unsigned char map);
+    void sendSoundsOfHalf(unsigned char map);
 
     MyPanel* m_panel;
     Ziduz2000* m_image;

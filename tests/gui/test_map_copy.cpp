@@ -233,6 +233,50 @@ TEST_F(MapCopyOnlineTest, EachCopySendsExactlyItsDestinationMap)
     }
 }
 
+// The copy gave the half's sounds the source's key ranges in the destination map: the
+// instrument gets each of those eight sound records once, after the map.
+TEST_F(MapCopyOnlineTest, ACopyWithSoundMappingsSendsTheHalfsEightSoundsAfterTheMap)
+{
+    goOnline();
+    struct Case {
+        unsigned char source;
+        unsigned char destination;
+        unsigned char firstSound;
+    };
+    for (const Case& c : {Case{2, 4, 0}, Case{10, 12, 8}}) {
+        SCOPED_TRACE(int(c.source));
+        showMap(c.source);
+        const unsigned sound = c.firstSound + 1u;
+        placeSound(sound, c.source, 40);
+        instrument.transcript().clear();
+        copyTo(c.destination, true);
+        ASSERT_TRUE(runUntilSent());
+
+        std::vector<SimTranscriptEntry> records;
+        for (const SimTranscriptEntry& entry : instrument.transcript().entries())
+            if (entry.direction == SimDirection::ToInstrument &&
+                (entry.kind == SimMsg::MapParam || entry.kind == SimMsg::SoundParam))
+                records.push_back(entry);
+        ASSERT_EQ(records.size(), 9u) << instrument.transcript().toString();
+        EXPECT_EQ(records[0].kind, SimMsg::MapParam);
+        EXPECT_EQ(records[0].bytes[3], 0x60 + c.destination);
+        for (unsigned i = 0; i < 8; ++i) {
+            EXPECT_EQ(records[1 + i].kind, SimMsg::SoundParam) << i;
+            EXPECT_EQ(records[1 + i].bytes[3], 0x30 + c.firstSound + i) << i;
+        }
+        const unsigned slot = MapScaling::slotInHalf(c.destination);
+        EXPECT_EQ(instrument.memory().sound(sound)[SoundRecord::kHiKeyMap1 + slot], 40);
+        EXPECT_EQ(instrument.memory().sound(sound)[SoundRecord::kTransposeMap1 + slot], 0);
+    }
+
+    // Without the mappings (here: into the other half, ticked) only the map goes.
+    instrument.transcript().clear();
+    copyTo(3, true);
+    ASSERT_TRUE(runUntilSent());
+    EXPECT_EQ(mapDumpsSent().size(), 1u);
+    EXPECT_EQ(instrument.transcript().count(SimDirection::ToInstrument, SimMsg::SoundParam), 0u);
+}
+
 TEST_F(MapCopyOnlineTest, CancelOrOfflineSendsNothing)
 {
     goOnline();

@@ -173,10 +173,10 @@ void PresetPanelImpl::updateGUI()
 
 void PresetPanelImpl::showMapChoice(wxChoice* choice, unsigned char half, unsigned char map)
 {
+    // A half other than the two names no entry: the choice selects nothing, as the other
+    // choices do for a value they cannot show, rather than keep the previous preset's map.
     const std::optional<int> position = PresetMaps::choicePosition(half, map);
-    if (!position)
-        return;
-    choice->SetSelection(*position < int(choice->GetCount()) ? *position : wxNOT_FOUND);
+    choice->SetSelection(position && *position < int(choice->GetCount()) ? *position : wxNOT_FOUND);
 }
 
 void PresetPanelImpl::updateUsedSounds()
@@ -205,12 +205,14 @@ void PresetPanelImpl::showSoundButtons(Side_te side)
 
 void PresetPanelImpl::set_left_sound_buttons(bool secondHalf)
 {
+    m_soundsOfSecondHalf[LEFT] = secondHalf;
     for (int place = 0; place < 8; ++place)
         setLabelIfChanged(m_usingSound[place], wxString::Format("%d", place + (secondHalf ? 9 : 1)));
 }
 
 void PresetPanelImpl::set_right_sound_buttons(bool secondHalf)
 {
+    m_soundsOfSecondHalf[RIGHT] = secondHalf;
     for (int place = 0; place < 8; ++place)
         setLabelIfChanged(m_usingSound[8 + place], wxString::Format("%d", place + (secondHalf ? 9 : 1)));
 }
@@ -332,11 +334,12 @@ void PresetPanelImpl::showMap(unsigned char half, unsigned char map)
     updateGUI();
 }
 
+// The sound the button's label names: the labels can be older than the record (a keyboard
+// mode without map buttons keeps them) or follow a map number the half alone does not give.
 void PresetPanelImpl::usingSound(Side_te side, unsigned place)
 {
-    const unsigned char half = side == LEFT ? record().left_map_half : record().right_map_half;
     if (m_panel != nullptr)
-        m_panel->activateSoundOnGui(static_cast<unsigned char>(half == 0 ? place : place + 8));
+        m_panel->activateSoundOnGui(static_cast<unsigned char>(m_soundsOfSecondHalf[side] ? place + 8 : place));
 }
 
 void PresetPanelImpl::OnLoad(wxCommandEvent& event)

@@ -118,4 +118,6 @@ private:
     unsigned char m_preset_u8 = 0;
     MyPresetParam* m_controller;
     std::function<void(PresetForm::EditStep_te)> m_stepListener;
+    // Per side: whether its sound buttons read "9".."16"; where they lead follows it.
+    bool m_soundsOfSecondHalf[2] = {false, false};
 };

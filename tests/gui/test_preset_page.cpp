@@ -171,7 +171,8 @@ TEST_F(PresetPageTest, AHostilePresetShowsWhatItCanAndKeepsWhatNoControlShows)
     panel()->activatePreset(2); // a wx assertion would fail the test
     EXPECT_EQ(page()->m_targetVcaChoice->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(page()->m_arpOctavesChoice->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(page()->m_leftMapChoice->GetStringSelection(), "Map 1") << "a half of 2 leaves the choice";
+    EXPECT_EQ(page()->m_leftMapChoice->GetSelection(), wxNOT_FOUND) << "a half of 2 names no entry";
+    EXPECT_EQ(page()->m_rightMapChoice->GetStringSelection(), "Map 9");
 
     guitest::chooseChoiceItem(page()->m_arpRepeatsChoice, 4);
     EXPECT_EQ(hostile.arp_repeats, 4);
@@ -207,6 +208,36 @@ TEST_F(PresetPageTest, SoundButtonsOpenTheSoundOfTheirMapsHalf)
     }
     guitest::clickToggle(page()->m_usingSound[1]); // left map "Map 1": sound 2
     EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 1);
+}
+
+// Whatever the record holds, a sound button opens the sound its label names.
+TEST_F(PresetPageTest, SoundButtonsOpenTheSoundTheirLabelNames)
+{
+    struct Case {
+        const char* name;
+        unsigned char keyboardMode;
+        unsigned char leftHalf;
+        unsigned char leftMap;
+    };
+    const Case cases[] = {
+        {"a mode without map buttons keeps the labels of \"Map A\"", 9, 0, 0},
+        {"map field 12 of the first half reads \"Map B\"", 0, 0, 12},
+    };
+    start();
+    guitest::chooseChoiceItem(page()->m_leftMapChoice, 9); // preset 1: "Map A", sounds 9..16
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel()->activatePreset(0);
+        record(1).keyboard_mode = c.keyboardMode;
+        record(1).left_map_half = c.leftHalf;
+        record(1).left_map = c.leftMap;
+        image()->updateParamBytesFromStruct();
+        panel()->activatePreset(1);
+        ASSERT_EQ(page()->m_usingSound[3]->GetLabel(), "12");
+        guitest::clickToggle(page()->m_usingSound[3]);
+        EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_SOUNDS);
+        EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 11);
+    }
 }
 
 TEST_F(PresetPageTest, PresetButtonsOfThePageAndOfTheMidiKeyboardWindowAgree)

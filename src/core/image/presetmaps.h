@@ -20,7 +20,7 @@ unsigned char mapNumber(unsigned char half, unsigned char map);
 // map 0 reads "Map 12".
 std::string label(unsigned char half, unsigned char map);
 // The position in a map choice, half × 8 + map; nothing for a half other than 0 or 1,
-// whose choice keeps what it showed. A position past the entries is returned as it is.
+// which no entry shows. A position past the entries is returned as it is.
 std::optional<int> choicePosition(unsigned char half, unsigned char map);
 // A chosen position 0..15 stored as half and map; false (nothing stored) for others.
 bool storeChoicePosition(int position, unsigned char& half, unsigned char& map);

@@ -319,6 +319,48 @@ TEST_F(MapPageOnlineTest, ASliderEventSendsTheCurrentMapWithTheNewPair)
     EXPECT_EQ(instrument.memory().map(2)[MapScaling::MapByte::AmpDecay], 192);
 }
 
+// The instrument takes a map dump into the map it has selected. An edit made while its
+// map is being sent goes again without asking, as the instrument still has that map
+// selected; once the user chose another map in between, the repeat first asks for its map.
+TEST_F(MapPageOnlineTest, ARepeatAfterChoosingAnotherMapFirstAsksForItsMap)
+{
+    goOnline();
+    using K = SimMsg;
+    struct Case {
+        const char* name;
+        bool choseAnother;
+        std::vector<SimMsg> sent;
+    };
+    const Case cases[] = {
+        {"edited again", false, {K::GenericDumpRequest, K::MapParam, K::MapParam}},
+        {"map 7 chosen and map 4 again", true, {K::GenericDumpRequest, K::MapParam, K::GenericDumpRequest, K::MapParam}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showMap(3);
+        instrument.transcript().clear();
+        guitest::moveSlider(page()->getSlider(MapPanel::AMP_DECAY), 10);
+        ASSERT_TRUE(link->runUntil(
+            [this] {
+                guitest::pump(0);
+                return instrument.transcript().count(SimDirection::ToInstrument, K::GenericDumpRequest) == 1;
+            },
+            kSendLimitMs))
+            << "the send asks for map 4 first";
+        if (c.choseAnother) {
+            showMap(6);
+            showMap(3);
+        }
+        guitest::moveSlider(page()->getSlider(MapPanel::AMP_DECAY), 20); // waits for the running send
+        ASSERT_TRUE(runUntilSent());
+        EXPECT_EQ(instrument.transcript().kinds(SimDirection::ToInstrument), c.sent)
+            << instrument.transcript().toString();
+        for (K kind : {K::GenericDumpRequest, K::MapParam})
+            for (const SimTranscriptEntry& entry : instrument.transcript().select(SimDirection::ToInstrument, kind))
+                EXPECT_EQ(entry.bytes[3], 0x63);
+    }
+}
+
 TEST_F(MapPageOnlineTest, ReverseIsSent)
 {
     goOnline();

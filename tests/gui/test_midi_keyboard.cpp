@@ -14,12 +14,19 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <functional>
 
 namespace {
 
 using Message = LoopbackMidiBackend::Message;
 
 constexpr std::size_t kKeyboardShownByte = 11; // after the font size, MIDI block and audio device
+// Where a click lands on the wheel's groove, which GTK draws right of the value's digits:
+// this far left of the wheel's right edge and a few pixels below the groove's top end.
+constexpr int kWheelClickFromRight = 15;
+constexpr int kWheelClickFromTop = 20;
 
 class MidiKeyboardTest : public PresetTest
 {
@@ -68,6 +75,31 @@ TEST_F(MidiKeyboardTest, TheWindowHasItsSizeAWheelAndAKeyboardBesideIt)
     EXPECT_TRUE(window()->HasFlag(wxCLIP_CHILDREN));
     showWindow();
     EXPECT_FALSE(guitest::screenshot(window(), "midi_keyboard_window").empty());
+}
+
+// The wheel's maximum is at its top, as on a keyboard's modulation wheel: a real click
+// near the top moves it there and sends nearly 127.
+TEST_F(MidiKeyboardTest, AClickNearTheTopOfTheWheelGivesNearlyItsMaximum)
+{
+    start();
+    showWindow();
+    window()->Raise();
+    wxSlider* wheel = window()->getModWheel();
+    ASSERT_TRUE(guitest::pumpUntil([wheel] { return wheel->IsShownOnScreen(); }));
+    guitest::pump(200);
+    wire->takeSentMessages();
+    const wxRect onScreen = wheel->GetScreenRect();
+    wxUIActionSimulator user;
+    user.MouseMove(onScreen.GetRight() - kWheelClickFromRight, onScreen.y + kWheelClickFromTop);
+    guitest::pump(50);
+    user.MouseClick();
+    EXPECT_TRUE(guitest::pumpUntil([wheel] { return wheel->GetValue() != 0; }));
+    EXPECT_GE(wheel->GetValue(), 110);
+    const auto sent = wire->takeSentMessages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()[0], 0xB0);
+    EXPECT_EQ(sent.back()[1], 1);
+    EXPECT_EQ(sent.back()[2], wheel->GetValue());
 }
 
 TEST_F(MidiKeyboardTest, TheWheelSendsController1TwicePerEventAndTheLastValueAgainAtTheEndOfADrag)
@@ -197,6 +229,45 @@ TEST_F(MidiKeyboardTest, BothKeyboardsShowTheCurrentPresetsMaps)
     EXPECT_EQ(guitest::keyColour(window()->getKeys(), 40, false), kRed);
     EXPECT_EQ(guitest::keyColour(window()->getKeys(), 60, false), kYellow);
     EXPECT_EQ(guitest::keyColour(window()->getKeys(), 84, false), kBlue);
+}
+
+// A refresh and a preset switch redraw the keyboards on the screen: a paint event reaches
+// each keyboard the change concerns.
+TEST_F(MidiKeyboardTest, ARefreshAndAPresetSwitchRepaintTheKeyboards)
+{
+    start();
+    guitest::PaintCounter pageKeys(controller()->getKeyboard());
+    guitest::PaintCounter windowKeys(window()->getKeys());
+    showPresetsTab();
+    showWindow();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return pageKeys.count() > 0 && windowKeys.count() > 0; }))
+        << "both keyboards are drawn once shown";
+    guitest::pump(100);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool pageRepainted;
+        bool windowRepainted;
+    };
+    const Step steps[] = {
+        {"the main window refreshed", [this] { panel()->updateGUI(); }, true, true},
+        {"the preset page refreshed", [this] { controller()->updateGUI(); }, true, false},
+        {"a preset chosen on the page", [this] { guitest::clickToggle(page()->m_presetButton[4]); }, true, true},
+        {"a preset chosen in the window", [this] { guitest::clickToggle(window()->getPresetButton(7)); }, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        pageKeys.reset();
+        windowKeys.reset();
+        step.change();
+        if (step.pageRepainted) {
+            EXPECT_TRUE(guitest::pumpUntil([&] { return pageKeys.count() > 0; })) << "the page's keyboard";
+        }
+        if (step.windowRepainted) {
+            EXPECT_TRUE(guitest::pumpUntil([&] { return windowKeys.count() > 0; })) << "the window's keyboard";
+        }
+    }
 }
 
 TEST_F(MidiKeyboardTest, APresetWithoutAKeyboardModeLeavesThePreviousColours)

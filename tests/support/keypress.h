@@ -9,6 +9,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 
 namespace guitest {
@@ -57,5 +58,31 @@ inline wxColour keyColour(Keyboard* keyboard, unsigned char note, bool upper = f
     const int y = half.y + half.height / 2;
     return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
 }
+
+// Counts the paint events the toolkit delivers to one window, seen before any handler:
+// whether a refresh really redraws the keyboard on the screen (keyColour() draws it
+// itself and cannot tell).
+class PaintCounter : public wxEventFilter
+{
+public:
+    explicit PaintCounter(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_window)
+            ++m_count;
+        return Event_Skip;
+    }
+
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    wxWindow* m_window;
+    int m_count = 0;
+};
 
 } // namespace guitest

@@ -37,10 +37,14 @@ void normalise(uint16_t* words, uint32_t count, int peak)
     }
 }
 
-// A loop point as a distance from the new start; one that lay before it becomes 0.
+// A loop point as a distance from the new start; one that lay before it becomes 0. A
+// point stored before the sample's first word (a damaged record) comes out of the image's
+// 24-bit subtraction as a huge offset, which as a signed value lies below 0: it lies
+// before the kept range too, not far beyond it.
 uint32_t rebased(uint32_t point, uint32_t start)
 {
-    return point >= start ? point - start : 0;
+    const int64_t distance = int64_t(int32_t(point)) - int64_t(start);
+    return distance > 0 ? uint32_t(distance) : 0;
 }
 
 } // namespace

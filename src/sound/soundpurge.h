@@ -15,7 +15,7 @@ constexpr unsigned kSilencedWords = 4;
 
 // False, with nothing changed, unless the sound holds a sample and its start point a and
 // end point b satisfy a + 4 <= b <= the slot's 526,336 words. Loop points before the
-// start point become 0.
+// start point, also those before the sample's first word, become 0.
 bool purge(Ziduz2000& image, unsigned char sound);
 
 } // namespace SoundPurge

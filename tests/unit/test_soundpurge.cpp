@@ -134,6 +134,30 @@ TEST(Purge, LoopPointsBeforeTheStartBecomeZeroAndOnesAfterTheEndKeepTheirDistanc
     EXPECT_EQ(after.releaseEnd, 900u);
 }
 
+// A damaged record: loop points stored before the sample's first word lie before the kept
+// range as well, and become 0 from the new first word rather than wrapped addresses.
+TEST(Purge, LoopPointsBeforeTheSamplesFirstWordBecomeZero)
+{
+    Fixture f;
+    const std::vector<uint16_t> first = wave(3000);
+    f.image.setSampleData(0, first.data(), unsigned(first.size()), 31250);
+    f.sample(wave(3000), {100, 1100, 0, 600, 700, 900});
+    SoundRecord& record = f.image.m_sound_ast[kSound];
+    const uint32_t begin = readAddress(record.begin_addr);
+    ASSERT_EQ(begin, 3072u) << "the slot follows the first sound's three blocks";
+    writeAddress(record.sustain_loop_start, begin - 50);
+    writeAddress(record.release_loop_start, begin - 1);
+    f.image.updateParamBytesFromStruct();
+
+    ASSERT_TRUE(SoundPurge::purge(f.image, kSound));
+    const uint32_t newBegin = readAddress(record.begin_addr);
+    EXPECT_EQ(readAddress(record.sustain_loop_start), newBegin);
+    EXPECT_EQ(readAddress(record.release_loop_start), newBegin);
+    const Points after = f.points();
+    EXPECT_EQ(after.sustainEnd, 500u);
+    EXPECT_EQ(after.releaseEnd, 800u);
+}
+
 TEST(Purge, RefusedPointsChangeNothing)
 {
     struct Case {

@@ -1,5 +1,7 @@
 #include "sound/looppoints.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isPairStart(LoopPoint point)
@@ -146,26 +148,35 @@ void LoopPointModel::boundSustainEndByEnd()
         sustainEnd.maximum = read(POINT_END);
 }
 
-// A start point moved by a few words goes on to the nearest near-silent word in the
-// direction it moved: up to one word before the end point, or down to the first word.
-// Moving up with no such word before the end point, it stays where the user put it.
+// A start point moved down by a few words goes on to the nearest near-silent word below,
+// or to the first word. Moved up, see `upwardSnap`.
 void LoopPointModel::snapStart(const BoundedSamples& words)
 {
     const int32_t start = read(POINT_START);
     const int32_t movedBy = start - m_remembered[POINT_START];
     if (movedBy < -kSnapReach || movedBy > kSnapReach)
         return;
-    int32_t p = start;
     if (movedBy > 0) {
-        while (!nearSilent(words.at(p)) && p < read(POINT_END) - 1)
-            ++p;
-        if (!nearSilent(words.at(p)))
-            p = start;
-    } else {
-        while (!nearSilent(words.at(p)) && p > 0)
-            --p;
+        set(POINT_START, upwardSnap(start, words));
+        return;
     }
+    int32_t p = start;
+    while (!nearSilent(words.at(p)) && p > 0)
+        --p;
     set(POINT_START, p);
+}
+
+// The first near-silent word from the start on, no further than a short distance above
+// it, below both loop starts (the snap never moves a loop) and before the end point's
+// word. Without one the start stays where the user put it.
+int32_t LoopPointModel::upwardSnap(int32_t start, const BoundedSamples& words) const
+{
+    const int32_t last = std::min({start + kUpwardSnapDistance, read(POINT_SUSTAIN_START) - 1,
+                                   read(POINT_RELEASE_START) - 1, read(POINT_END) - 1});
+    for (int32_t p = start; p <= last; ++p)
+        if (nearSilent(words.at(p)))
+            return p;
+    return start;
 }
 
 // A start at or above its end goes one below it; an end at or below its start one above.

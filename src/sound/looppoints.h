@@ -47,7 +47,7 @@ public:
 // It keeps the points in order (each start below its end, the loops inside the start
 // and end points, the sustain loop ending before the release loop), remembers the value
 // each point had when its last edit was finished, so that an edit acts only on a change,
-// and snaps a small move of the start point to the nearest near-silent word.
+// and snaps a small move of the start point to a near-silent word close by.
 class LoopPointModel
 {
 public:
@@ -55,6 +55,9 @@ public:
     static constexpr int32_t kLoopPointMaximum = 262144;
     // A start point moved by at most this many words snaps.
     static constexpr int32_t kSnapReach = 10;
+    // Moving up, it snaps only to a near-silent word at most this many words above where
+    // the user put it, so that a nudge never lands in a distant fade-out.
+    static constexpr int32_t kUpwardSnapDistance = 1000;
     // Words that count as near-silent for the snap: 2048 ± 9.
     static constexpr uint16_t kSnapLow = 2039;
     static constexpr uint16_t kSnapHigh = 2057;
@@ -103,6 +106,7 @@ private:
     void adjustPartnerRange(LoopPoint point);
     void boundSustainEndByEnd();
     void snapStart(const BoundedSamples& words);
+    int32_t upwardSnap(int32_t start, const BoundedSamples& words) const;
     void keepPairOrder(LoopPoint point);
     void applyOrderingRules();
 

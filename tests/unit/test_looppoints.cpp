@@ -13,7 +13,19 @@ constexpr uint16_t kLoud = 3000; // outside the snap window
 // loop 100..2000.
 constexpr LoopPointValues kFixture = {0, 3000, 100, 1000, 100, 2000};
 
+// Loops far above the start, out of the way of its snap.
+constexpr LoopPointValues kLoopsHigh = {0, 3000, 2500, 2800, 2500, 2900};
+
 using looppoints::LoadedModel;
+
+// Near-silent words from `first` to the end of the sample, as in a fade-out.
+std::vector<std::pair<int32_t, uint16_t>> nearSilentFrom(int32_t first)
+{
+    std::vector<std::pair<int32_t, uint16_t>> marks;
+    for (int32_t p = first; p < int32_t(kWords); ++p)
+        marks.emplace_back(p, 2048);
+    return marks;
+}
 
 // The fixture's words: everything outside the snap window but the marked words.
 struct Words : looppoints::Words {
@@ -129,8 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Mended: with no near-silent word before the end point the start stays where it
         // was put, instead of jumping to the end point and turning both loops over.
         EditCase{"StartUpWithNoNearSilentWordStays", POINT_START, 5, {5, 3000, 100, 1000, 100, 2000}},
-        EditCase{"StartUpStopsAtTheWordBeforeTheEndWhenThatOneIsNearSilent", POINT_START, 2995,
-                 {2999, 3000, 3000, 1000, 3000, 2000}, {{2999, 2048}}, {2990, 3000, 100, 1000, 100, 2000}},
+        // Mended: moving up, the start snaps only to a near-silent word close above it and
+        // below both loop starts, so a nudge never jumps into the fade-out and turns both
+        // loops over.
+        EditCase{"StartUpDoesNotJumpToANearSilentFadeOut", POINT_START, 5, {5, 3000, 100, 1000, 100, 2000},
+                 nearSilentFrom(2990)},
+        EditCase{"StartUpSnapsAtMostTheDistanceAboveTheTypedValue", POINT_START, 5, {1005, 3000, 2500, 2800, 2500, 2900},
+                 {{1005, 2048}}, kLoopsHigh},
+        EditCase{"StartUpBeyondTheDistanceDoesNotSnap", POINT_START, 5, {5, 3000, 2500, 2800, 2500, 2900},
+                 {{1006, 2048}}, kLoopsHigh},
+        EditCase{"StartUpSnapsJustBelowALoopStart", POINT_START, 5, {399, 3000, 400, 2800, 2500, 2900},
+                 {{399, 2048}}, {0, 3000, 400, 2800, 2500, 2900}},
+        EditCase{"StartUpNeverSnapsOntoTheSustainLoopStart", POINT_START, 5, {5, 3000, 400, 2800, 2500, 2900},
+                 {{400, 2048}}, {0, 3000, 400, 2800, 2500, 2900}},
+        EditCase{"StartUpNeverSnapsOntoTheReleaseLoopStart", POINT_START, 5, {5, 3000, 2500, 2800, 400, 2900},
+                 {{400, 2048}}, {0, 3000, 2500, 2800, 400, 2900}},
+        EditCase{"StartUpPastTheLoopStartsKeepsTheTypedValue", POINT_START, 2995, {2995, 3000, 2996, 1000, 2996, 2000},
+                 {{2999, 2048}}, {2990, 3000, 100, 1000, 100, 2000}},
         EditCase{"StartDown5WithNoNearSilentWordReachesTheFirstWord", POINT_START, 45, {0, 3000, 100, 1000, 100, 2000},
                  {}, {50, 3000, 100, 1000, 100, 2000}},
         EditCase{"StartDownStopsOnTheFirstNearSilentWordBelow", POINT_START, 45, {30, 3000, 100, 1000, 100, 2000},

@@ -68,18 +68,13 @@ void LoopPointModel::load(const LoopPointValues& points, uint32_t sampleWords)
         m_fields[end].minimum = 0;
     for (PointField& field : m_fields)
         field.maximum = kLoopPointMaximum;
-    reload(points);
+    for (int point = 0; point < kLoopPoints; ++point)
+        m_fields[point].value = points[point];
     // Before the ends' minima, so a start point at or past the sample's end (a damaged
     // record) reads as the last word and its end point stays inside the sample.
     setSampleWords(sampleWords);
     for (LoopPoint start : {POINT_START, POINT_SUSTAIN_START, POINT_RELEASE_START})
         m_fields[partnerOf(start)].minimum = read(start) + 1;
-}
-
-void LoopPointModel::reload(const LoopPointValues& points)
-{
-    for (int point = 0; point < kLoopPoints; ++point)
-        m_fields[point].value = points[point];
 }
 
 void LoopPointModel::setSampleWords(uint32_t sampleWords)

@@ -79,11 +79,9 @@ public:
     // True while the ordered points are being written out.
     bool writing() const { return m_writing; }
 
-    // Another sound: every range opened up, the sound's points, the ranges its sample
-    // size gives and each end kept above its start.
+    // Another sound, or the sound's sample replaced: every range opened up, the sound's
+    // points, the ranges its sample size gives and each end kept above its start.
     void load(const LoopPointValues& points, uint32_t sampleWords);
-    // The sound's points again; ranges as they are.
-    void reload(const LoopPointValues& points);
     // The start point runs to the last word of the sample (0 without one), the end point
     // to the sample size.
     void setSampleWords(uint32_t sampleWords);

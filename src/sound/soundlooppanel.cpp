@@ -86,7 +86,6 @@ void SoundLoopPanelImpl::activateSound(unsigned char sound)
     m_sound_u8 = sound;
     m_points.setUpdateActive(false);
     m_waveView->setSampleData(m_image->getSampleData(sound));
-    m_points.load(pointsFromImage(), m_image->getSampleWords(sound));
     updateWaveView();
     updateGUI();
     // The new sound's points, as the fields show them, are what its next edits are
@@ -134,7 +133,10 @@ void SoundLoopPanelImpl::updateWaveView()
         return;
     const Ziduz2000& image = *m_image;
     const unsigned char s = m_sound_u8;
-    m_points.reload(pointsFromImage());
+    // The sample may have been replaced or cut: the fields take its ranges as after a
+    // switch of sound, so that they show what the record holds and the next edit is
+    // measured from that.
+    m_points.load(pointsFromImage(), image.getSampleWords(s));
     m_points.rememberAll();
     showPoints();
     m_waveView->setStartPoint(image.getStartPoint(s));

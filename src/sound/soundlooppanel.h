@@ -38,7 +38,9 @@ public:
     // Size, rate, switches, sliders and the point ranges from the current sound's record;
     // nothing while the points are being written.
     void updateGUI();
-    // The six points from the record into the point fields and the view; repaints.
+    // The six points from the record into the point fields, with the ranges the sound's
+    // sample gives them, and into the view; repaints. Each point is remembered as its
+    // field shows it.
     void updateWaveView();
     void resetWaveViewZoom();
     // While false, the point edits (by the user or a refresh) are neither ordered nor

@@ -1,17 +1,23 @@
 // The " Loop Editor " sub-page through the real main window: its layout, the point fields
 // and what an edit writes into the record, the loop switches, the sliders, the play mode,
 // the looped preview and, with the simulated instrument, the online sends.
+#include "test_samples_fakes.h"
 #include "test_shell_fixture.h"
 
 #include "controls/wavedisp.h"
 #include "core/base/clock.h"
+#include "core/files/soundfile.h"
 #include "core/image/ziduz2000.h"
+#include "sound/soundcommandmenu.h"
 #include "sound/soundlooppanel.h"
 #include "app/mainmenu.h"
 #include "sound/soundparam.h"
 #include "support/controlevents.h"
 #include "support/siminstrument.h"
+#include "support/scriptedsampledialogs.h"
 #include "support/simlink.h"
+#include "support/simmemory.h"
+#include "wavegen/wavegen.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,9 +50,9 @@ Address24 SoundRecord::*const kFieldOf[kLoopPoints] = {
 class LoopEditorTest : public InstrumentShellTest
 {
 protected:
-    void startShell()
+    void startShell(ShellOptions options = {})
     {
-        start();
+        startWith(options);
         panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
         guitest::pump(20);
     }
@@ -83,6 +89,28 @@ protected:
         r.sample_status = status;
         image().updateParamBytesFromStruct();
         panel()->activateSoundOnGui(sound);
+    }
+
+    // The six points as offsets from the sample's first word, wherever it now lies.
+    LoopPointValues pointsInImage() const
+    {
+        const Ziduz2000& i = image();
+        return {int32_t(i.getStartPoint(kSound)),       int32_t(i.getEndPoint(kSound)),
+                int32_t(i.getSustainLoopStart(kSound)), int32_t(i.getSustainLoopEnd(kSound)),
+                int32_t(i.getReleaseLoopStart(kSound)), int32_t(i.getReleaseLoopEnd(kSound))};
+    }
+
+    LoopPointValues pointsShown() const
+    {
+        LoopPointValues shown{};
+        for (int point = 0; point < kLoopPoints; ++point)
+            shown[point] = loop()->getPointField(LoopPoint(point))->GetValue();
+        return shown;
+    }
+
+    void chooseCommand(SoundCommandMenu::Command command)
+    {
+        guitest::chooseMenuItem(loop(), SoundCommandMenu::itemIds(*loop()->getContextMenu())[command]);
     }
 
     uint32_t storedPoint(LoopPoint point, unsigned char sound = kSound) const
@@ -277,6 +305,94 @@ TEST_F(LoopEditorTest, RefreshingThePointFieldsRaisesNoEdit)
     loop()->updateWaveView();
     EXPECT_EQ(events, 0);
     EXPECT_EQ(loop()->getPointField(POINT_END)->GetValue(), 400);
+}
+
+// ---- The sound replaced from elsewhere ----------------------------------------------------
+
+// Whatever replaces or cuts the current sound's sample, the point fields take the new
+// sample's ranges as a switch of sound gives them and show what the record holds; the next
+// edit of one point then stores only what that edit does, inside the sample.
+TEST_F(LoopEditorTest, AfterTheSoundIsReplacedAnEditStoresOnlyItsOwnChangeInsideTheSample)
+{
+    ScriptedSampleDialogs dialogs;
+    ShellOptions options;
+    options.seams.sampleDialogs = &dialogs;
+    startShell(options);
+    attachInstrument();
+
+    // The sound that the files and the instrument hold: 1500 words, points in order.
+    constexpr uint32_t kShort = 1500;
+    const LoopPointValues shortPoints = {10, 1200, 100, 600, 200, 900};
+    makeSound(kSound, kShort, shortPoints);
+    const std::string soundFile = (folder / "short.p2s").string();
+    writeFileBytes(soundFile, SoundFile::encode(image(), kSound));
+    const std::string dataFile = (folder / "short.p2k").string();
+    ASSERT_TRUE(image().save(dataFile.c_str()));
+    SimMemory& memory = instrument.memory();
+    memory.loadSample(kSound, std::vector<uint16_t>(kShort, 1000), 0xFF);
+    const uint32_t simBegin = SimMemory::address(memory.sound(kSound), SimMemory::kBeginAddr);
+    const size_t simFields[kLoopPoints] = {SimMemory::kStartPoint,        SimMemory::kEndPoint,
+                                           SimMemory::kSustainLoopStart,  SimMemory::kSustainLoopEnd,
+                                           SimMemory::kReleaseLoopStart,  SimMemory::kReleaseLoopEnd};
+    for (int point = 0; point < kLoopPoints; ++point)
+        SimMemory::setAddress(memory.sound(kSound), simFields[point], simBegin + uint32_t(shortPoints[point]));
+
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+        bool ordered; // the points arrive in the order the edits keep
+    } cases[] = {
+        {"purge", [this] { chooseCommand(SoundCommandMenu::PURGE); }, true},
+        {"wave generator export",
+         [this] {
+             whenModal([this] { guitest::clickButton(panel()->getWaveGen()->getExportButton()); });
+             chooseCommand(SoundCommandMenu::WAVE_GENERATOR);
+         },
+         false},
+        {"sound file load",
+         [&] {
+             dialogs.paths = {soundFile};
+             chooseCommand(SoundCommandMenu::LOAD);
+         },
+         true},
+        {"data file load", [&] { ASSERT_TRUE(panel()->load(dataFile.c_str())); }, true},
+        {"sound received",
+         [this] {
+             chooseCommand(SoundCommandMenu::GET_SOUND);
+             ASSERT_TRUE(runUntilTransferEnds());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Fields with the ranges of a long sample whose points lie far beyond the new one.
+        makeSound(kSound, 8000, {5000, 7000, 5100, 6000, 5200, 6500});
+        c.replace();
+        const LoopPointValues stored = pointsInImage();
+        const int32_t words = int32_t(image().getSampleWords(kSound));
+        ASSERT_LT(words, 5000);
+        EXPECT_EQ(pointsShown(), stored);
+        const SoundRecord replaced = record();
+
+        typePoint(POINT_SUSTAIN_START, stored[POINT_SUSTAIN_START] + 1);
+        const LoopPointValues edited = pointsInImage();
+        for (int32_t point : edited) {
+            EXPECT_GE(point, 0);
+            EXPECT_LE(point, words);
+        }
+        if (c.ordered) {
+            LoopPointValues expected = stored;
+            ++expected[POINT_SUSTAIN_START];
+            EXPECT_EQ(edited, expected);
+        }
+        // The same edit after a switch away and back.
+        record() = replaced;
+        image().updateParamBytesFromStruct();
+        panel()->activateSoundOnGui(kSound + 1);
+        panel()->activateSoundOnGui(kSound);
+        typePoint(POINT_SUSTAIN_START, stored[POINT_SUSTAIN_START] + 1);
+        EXPECT_EQ(pointsInImage(), edited);
+    }
 }
 
 // ---- Point edits ----------------------------------------------------------------------

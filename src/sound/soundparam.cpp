@@ -93,6 +93,8 @@ MySoundParam::MySoundParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image, u
 
     Bind(wxEVT_RIGHT_DOWN, [](wxMouseEvent&) {}); // the page's own background offers nothing
     m_editCombo->Bind(wxEVT_COMBOBOX, &MySoundParam::OnKeyboardEditSelection, this);
+    // Typed text leaves no item selected: the keyboard then labels only the root key.
+    m_editCombo->Bind(wxEVT_TEXT, &MySoundParam::OnKeyboardEditSelection, this);
     m_playButton->Bind(wxEVT_TOGGLEBUTTON, &MySoundParam::OnPlay, this);
     m_subNotebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MySoundParam::OnNotebookChanged, this);
     updateGUI();
@@ -411,6 +413,8 @@ void MySoundParam::OnImport(wxCommandEvent&)
 
 void MySoundParam::OnWaveGen(wxCommandEvent&)
 {
+    // The generator plays through the same player, and its export may replace the sample.
+    stopPlayback();
     // Its export refreshes the pages itself.
     m_waveGenerator->setSound(m_sound_u8);
     m_waveGenerator->ShowModal();

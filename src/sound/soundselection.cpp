@@ -1,12 +1,22 @@
 #include "sound/soundselection.h"
 
 #include "core/image/ziduz2000.h"
+#include "samples/filequestions.h"
 #include "sound/soundparam.h"
 
+#include <cstring>
+#include <string>
 #include <wx/tglbtn.h>
 
 namespace {
 constexpr int kSlotFontPoints = 8;
+
+// A sample name as the samples page shows it, so that one from an old disk in Latin-1
+// shows too.
+wxString nameShown(const char* name)
+{
+    return name == nullptr ? wxString() : displayName(std::string(name, strnlen(name, Ziduz2000::kNameBytes)));
+}
 } // namespace
 
 SoundSelectionPanelImpl::SoundSelectionPanelImpl(wxWindow* parent, MySoundParam* soundPage, Ziduz2000* image)
@@ -21,8 +31,7 @@ void SoundSelectionPanelImpl::updateGUI()
     if (m_image == nullptr)
         return;
     for (unsigned i = 0; i < kButtons; ++i) {
-        const char* name = m_image->getSampleName(static_cast<unsigned char>(i));
-        m_soundButtons[i]->SetToolTip(wxString::FromUTF8(name != nullptr ? name : ""));
+        m_soundButtons[i]->SetToolTip(nameShown(m_image->getSampleName(static_cast<unsigned char>(i))));
     }
 }
 

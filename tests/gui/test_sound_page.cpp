@@ -28,7 +28,9 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 namespace {
@@ -213,6 +215,49 @@ TEST_F(SoundPageTest, ChangingTheSubPageOrThePlayModeStopsTheLoopedPreviewFirst)
     EXPECT_EQ(loop->getWaveView()->getHighlightType(), WaveDisp::HIGHLIGHT_RELEASE_LOOP);
 }
 
+// The commands that hand the sample to something else stop the page's looped preview
+// first, so that no play flag or pressed button outlives it and the next loop point edit
+// starts nothing.
+TEST_F(SoundPageTest, CommandsThatTakeOverTheSampleStopTheLoopedPreviewFirst)
+{
+    start();
+    struct Case {
+        const char* name;
+        SoundCommandMenu::Command command;
+    } cases[] = {
+        {"delete sample data", SoundCommandMenu::DELETE_SOUND},
+        {"purge", SoundCommandMenu::PURGE},
+        {"wave generator", SoundCommandMenu::WAVE_GENERATOR},
+    };
+    SoundLoopPanelImpl* loop = page()->getLoopPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadSample(1, 3000);
+        panel()->activateSoundOnGui(1);
+        loop->getWaveSelectionBox()->SetSelection(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
+        guitest::clickToggle(page()->getPlayButton());
+        ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
+        const bool opensTheGenerator = c.command == SoundCommandMenu::WAVE_GENERATOR;
+        bool stoppedOnOpening = false;
+        if (opensTheGenerator) {
+            whenModal([&] {
+                stoppedOnOpening = !page()->getAsyncPlayActiveFlag() && !audioHost->isRunning();
+                panel()->getWaveGen()->Close();
+            });
+        }
+        chooseCommand(loop, loop->getContextMenu(), c.command);
+        if (opensTheGenerator) {
+            EXPECT_TRUE(stoppedOnOpening) << "stopped before the generator opened";
+        }
+        EXPECT_FALSE(page()->getAsyncPlayActiveFlag());
+        EXPECT_FALSE(page()->getPlayButton()->GetValue());
+        EXPECT_FALSE(loopPlay()->GetValue());
+    }
+    const std::size_t calls = audioHost->calls.size();
+    guitest::spinTo(loop->getPointField(POINT_SUSTAIN_END), 900);
+    EXPECT_EQ(audioHost->calls.size(), calls) << "a loop point edit after the generator starts nothing";
+}
+
 TEST_F(SoundPageTest, EverySubPageMenuHoldsTheElevenCommandsInTheirGroups)
 {
     start();
@@ -376,6 +421,57 @@ TEST_F(SoundPageTest, RightClickInMapModeCeilsTheHighKeyAndInRootKeyModeChangesN
     EXPECT_EQ(record(0).hiKeyMap(1), 72);
     rightClick(65);
     EXPECT_EQ(record(0).hiKeyMap(1), 65);
+}
+
+// Text typed into "Edit:" selects no item: clicks store nothing, and the keyboard labels
+// only the root key, not the last map's high key and origin.
+TEST_F(SoundPageTest, TypedTextInEditLeavesTheKeyboardShowingOnlyTheRootKey)
+{
+    start();
+    showSoundsPage();
+    panel()->activateSoundOnGui(0);
+    record(0).root_key = 48;
+    record(0).transposeMap(1) = 12;
+    record(0).hiKeyMap(1) = 70;
+    SoundKeyboard* keys = page()->getKeyboard();
+    const auto labelsShown = [keys] {
+        wxBitmap bitmap(kKeyboardSize);
+        wxMemoryDC dc(bitmap);
+        keys->paint(dc);
+        std::vector<std::pair<int, std::string>> shown;
+        for (const auto& [note, texts] : keys->getLowerLabels())
+            for (const auto& text : texts)
+                shown.emplace_back(note, text.getText().ToStdString());
+        return shown;
+    };
+    chooseEdit(2);
+    ASSERT_EQ(labelsShown(), (std::vector<std::pair<int, std::string>>{{48, "R"}, {60, "O"}, {70, "H"}}));
+
+    guitest::typeIntoCombo(page()->getEditCombo(), "typed");
+    EXPECT_EQ(labelsShown(), (std::vector<std::pair<int, std::string>>{{48, "R"}}));
+    const SoundRecord before = record(0);
+    leftClick(72);
+    rightClick(72);
+    EXPECT_EQ(std::memcmp(&record(0), &before, sizeof before), 0);
+}
+
+// The selection row's tooltips show the names as the samples page does, whatever their
+// encoding.
+TEST_F(SoundPageTest, SelectionTooltipsShowNamesAsTheSamplesPageDoes)
+{
+    start();
+    const struct {
+        const char* stored;
+        const char* shown; // UTF-8
+    } names[] = {{"Choir", "Choir"}, {"Ch\xc5\x93ur", "Ch\xc5\x93ur"}, {"Caf\xe9", "Caf\xc3\xa9"}};
+    for (unsigned char sound = 0; sound < 3; ++sound)
+        loadSample(sound, 100, names[sound].stored);
+    Samples* samples = panel()->getSamplesPage();
+    for (unsigned char sound = 0; sound < 3; ++sound) {
+        const wxString tip = panel()->getSoundSelection()->getButton(sound)->GetToolTipText();
+        EXPECT_EQ(tip, wxString::FromUTF8(names[sound].shown)) << int(sound);
+        EXPECT_EQ(tip, samples->m_slot[sound].name->GetValue()) << int(sound);
+    }
 }
 
 TEST_F(SoundPageTest, TheKeyboardLabelsTheCurrentSoundInRed)

@@ -1,5 +1,7 @@
 #include "synth/dadsr.h"
 
+#include <cmath>
+
 DADSR_data_t DADSR_dcoout_data_as[DADSR_DCO_COUNT];
 DADSR_rt_t DADSR_dcoout_rt_as[DADSR_DCO_COUNT];
 DADSR_data_t DADSR_pwmmod_data_as[DADSR_DCO_COUNT];
@@ -63,7 +65,9 @@ void stepDecay(const DADSR_data_t* data, DADSR_rt_t* rt, uint64_t c)
         const float r = d - static_cast<float>(c);
         rt->value_f = (((kFullLevel - s) * r) * r) / (d * d) + s;
     }
-    if (rt->value_f > kFullLevel)
+    // A sustain above full (only a damaged settings block holds one) can take the curve
+    // above full or, with a long decay, beyond any float: such a value reads as 0.
+    if (rt->value_f > kFullLevel || !std::isfinite(rt->value_f))
         rt->value_f = 0.0f;
     if (c >= rt->decay_ticks_u64) {
         rt->state_e = DADSR_SUSTAIN;

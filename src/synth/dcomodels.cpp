@@ -268,17 +268,14 @@ float modelOutput()
 // The operator's phase, shifted by m (65536 = one period), brought back into 0..P.
 float shiftedPhase(float p, float P, float m)
 {
-    float e = p + (P * m) / 65536.0f;
-    while (e < 0.0f)
-        e = P + e;
-    while (e >= P)
-        e = e - P;
-    return e;
+    return enginemath::wrapIntoPeriod(p + (P * m) / 65536.0f, P);
 }
 
 float operatorTriangle(float p, float P, float m)
 {
-    float e = (P * m) / 65536.0f + p;
+    if (!enginemath::isWrappablePeriod(P))
+        return 0.0f;
+    float e = enginemath::nearPeriod((P * m) / 65536.0f + p, P);
     while (e < 0.0f)
         e = P + e;
     // The wrap and the half test use the whole samples of e, the value all of it.
@@ -294,11 +291,7 @@ float operatorTriangle(float p, float P, float m)
 
 float operatorSine(float p, float P, float m)
 {
-    float a = (p * 360.0f) / P + (m * 360.0f) / 32768.0f;
-    while (a < 0.0f)
-        a = a + 360.0f;
-    while (a >= 360.0f)
-        a = a - 360.0f;
+    const float a = enginemath::wrapIntoPeriod((p * 360.0f) / P + (m * 360.0f) / 32768.0f, 360.0f);
     return static_cast<float>(std::sin(static_cast<double>(a) * 3.141592653589793 / 180.0)) * 65534.0f;
 }
 

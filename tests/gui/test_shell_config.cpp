@@ -449,4 +449,27 @@ TEST_F(ShellConfigTest, AHostileWaveGeneratorBlockStartsCleanly)
     EXPECT_EQ(WaveGenSettings::decode(saved).sampleWords, 262144u) << "stored as held";
 }
 
+// In the FM model output envelopes whose decay passes the float range once modulated the
+// operators without end: the program must still start, quit and keep the block as read.
+TEST_F(ShellConfigTest, AnFmBlockWithADecayBeyondTheFloatRangeStartsCleanly)
+{
+    std::vector<unsigned char> file = completeFile(8, false, {0, 0, 1, 0});
+    WaveGenSettings::Settings damaged = WaveGenSettings::decode(preparedWaveGenBlock());
+    ASSERT_EQ(damaged.synthesisModel, uint32_t(DCO_FM));
+    for (auto& envelope : damaged.outputEnvelopes) {
+        envelope.sustain_u16 = 65535;
+        envelope.decay_u64 = uint64_t(1) << 28;
+    }
+    const WaveGenSettings::Block block = WaveGenSettings::encode(damaged);
+    std::copy(block.begin(), block.end(), file.begin() + kWaveGenBlock);
+    writeConfig(file);
+
+    start();
+    EXPECT_TRUE(frame->IsShown());
+    closeByCloseBox();
+    ASSERT_FALSE(frame);
+    const std::vector<unsigned char> again = readConfig();
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), again.begin() + kWaveGenBlock));
+}
+
 } // namespace

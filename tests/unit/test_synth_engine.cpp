@@ -452,6 +452,75 @@ TEST(SynthModels, EveryModelAndAlgorithmRunsWithFullModulation)
     }
 }
 
+// Whatever modulation reaches an operator, its step ends at once: a value that is not
+// finite counts as 0, and one many periods away wraps as one a period or so away does.
+TEST(SynthModels, AnOperatorWrapsAnyModulationInBoundedSteps)
+{
+    const float far = 65536.0f * 1000.0f + 16384.0f; // a thousand periods and a quarter
+    const float beyond[] = {INFINITY, -INFINITY, NAN, 1.0e30f, -1.0e30f, far};
+    for (const DCO_waveform_t waveform : {DCO_SAW, DCO_TRIANGLE, DCO_PULSE, DCO_SINE}) {
+        for (const float m : beyond) {
+            DCO_set_t set{};
+            set.waveform_e = waveform;
+            DCO_rt_t rt = runningAt(100.0f);
+            rt.phase_f = 10.0f;
+            rt.pw_f = 50.0f;
+            const float v = DCO_i16GetNextFMValue(&rt, &set, m, nullptr, nullptr);
+            EXPECT_TRUE(std::isfinite(v)) << int(waveform) << ", m " << m;
+            EXPECT_EQ(rt.phase_f, 11.0f);
+        }
+    }
+    DCO_set_t saw{};
+    DCO_rt_t rt = runningAt(100.0f);
+    rt.phase_f = 10.0f;
+    EXPECT_EQ(DCO_i16GetNextFMValue(&rt, &saw, far, nullptr, nullptr), (35.0f * 65534.0f) / 100.0f - 32768.0f);
+    rt.phase_f = 10.0f;
+    EXPECT_EQ(DCO_i16GetNextFMValue(&rt, &saw, NAN, nullptr, nullptr), -32768.0f) << "read as phase 0";
+}
+
+// ---- A damaged settings block --------------------------------------------------------
+
+// Output envelopes only a damaged settings block holds: a sustain above full and a decay
+// so long that its curve passes the float range.
+void decayBeyondTheFloatRange()
+{
+    for (DADSR_data_t& data : DADSR_dcoout_data_as) {
+        data.sustain_u16 = 65535;
+        data.decay_u64 = uint64_t(1) << 28;
+    }
+}
+
+TEST(SynthDamagedSettings, ADecayBeyondTheFloatRangeReadsZero)
+{
+    startEngine();
+    decayBeyondTheFloatRange();
+    DADSRH_vKeyOn();
+    for (int tick = 0; tick < 100; ++tick) {
+        DADSRH_vHandleCtrlEnvs();
+        for (const DADSR_rt_t& rt : DADSR_dcoout_rt_as) {
+            ASSERT_EQ(rt.state_e, DADSR_DECAY);
+            ASSERT_EQ(rt.output_f, 0.0f) << "tick " << tick;
+        }
+    }
+}
+
+TEST(SynthDamagedSettings, EveryModelAndAlgorithmRendersADecayBeyondTheFloatRange)
+{
+    WaveRenderer renderer;
+    std::vector<uint16_t> buffer(WaveRenderer::kBufferWords);
+    for (const synthtest::ModelCase& c : synthtest::everyModelAndAlgorithm()) {
+        startEngine();
+        synthtest::selectModel(c);
+        decayBeyondTheFloatRange();
+        for (DCO_set_t& oscillator : DCO_dco_set_as)
+            oscillator.level_u8 = 127;
+        DCO_vUpdateRuntime();
+        ASSERT_EQ(renderer.render(buffer.data(), 2000, WaveRenderer::LENGTH_FIXED, 60), 2000u) << c.name;
+        for (uint32_t i = 0; i < 2000; ++i)
+            ASSERT_LE(buffer[i], 4095) << c.name << ", word " << i;
+    }
+}
+
 // ---- Key-on tuning ------------------------------------------------------------------
 
 TEST(SynthKeyOn, TransposeAndFineTuneSetEachOscillatorsFrequency)

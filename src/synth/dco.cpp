@@ -50,11 +50,14 @@ float flooredPeriod(float period)
     return period < kShortestPeriod ? kShortestPeriod : period;
 }
 
-// Steps 2 to 4 of the frequency rule: the stored frequency, kept to at least 5 mHz,
-// becomes the next period and pulse-width threshold. The reload runs only these, so a
-// ratio is never applied to a frequency it already scaled.
+// The frequency rule on a stored frequency: a fixed frequency (ratio 0) replaces it, and
+// the frequency, kept to at least 5 mHz, becomes the next period and pulse-width
+// threshold. The reload runs only this, so a ratio is never applied to a frequency it
+// already scaled.
 void applyStoredFreq(DCO_rt_t* rt, DCO_set_t* set, uint32_t rate)
 {
+    if (set->ratio_i8 == 0) // already so when the frequency was just set
+        set->freq_mHz_u32 = set->fixed_freq_Hz_u32 * 1000u;
     if (set->freq_mHz_u32 < kLowestFreq_mHz)
         set->freq_mHz_u32 = kLowestFreq_mHz;
     rt->next_period_f = flooredPeriod((static_cast<float>(rate) * 1000.0f) / static_cast<float>(set->freq_mHz_u32));

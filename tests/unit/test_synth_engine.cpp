@@ -188,11 +188,17 @@ TEST(SynthOscillator, ReloadKeepsAStoredFrequencyThatARatioAlreadyScaled)
     DCO_dco_set_as[1].freq_mHz_u32 = 200000;
     DCO_volmod_set_as[2].ratio_i8 = -4;
     DCO_volmod_set_as[2].freq_mHz_u32 = 250;
+    // A fixed frequency (ratio 0) still replaces what was stored.
+    DCO_freqmod_set_as[3].ratio_i8 = 0;
+    DCO_freqmod_set_as[3].fixed_freq_Hz_u32 = 3;
+    DCO_freqmod_set_as[3].freq_mHz_u32 = 1000;
     for (int reload = 0; reload < 3; ++reload)
         DCO_vUpdateRuntime();
     EXPECT_EQ(DCO_dco_set_as[1].freq_mHz_u32, 200000u);
     EXPECT_NEAR(DCO_dco_rt_as[1].next_period_f, 41667000.0 / 200000.0, 0.001);
     EXPECT_EQ(DCO_volmod_set_as[2].freq_mHz_u32, 250u);
+    EXPECT_EQ(DCO_freqmod_set_as[3].freq_mHz_u32, 3000u);
+    EXPECT_NEAR(DCO_freqmod_rt_as[3].period_f, 4166.0 / 3.0, 0.01) << "at a tenth of the rate";
     // Key-on still applies the ratio to the note.
     SYNENG_vKeyOn(69, 127);
     EXPECT_EQ(DCO_dco_set_as[1].freq_mHz_u32, 880000u);

@@ -291,6 +291,9 @@ void WaveGen::setSampleRate(uint32_t rateIndex)
 {
     m_sampleRate = rateIndex;
     applyEngineRate();
+    // The LFOs' periods count samples: they follow the new rate from their stored
+    // frequencies, as after loading the settings.
+    DCO_vUpdateRuntime();
     setNote(m_note_u8);
 }
 

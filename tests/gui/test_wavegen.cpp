@@ -13,7 +13,11 @@
 #include "samples/samples.h"
 #include "sound/soundlooppanel.h"
 #include "sound/soundparam.h"
+#include "synth/dco.h"
 #include "synth/freqlookup.h"
+#include "synth/synthengine.h"
+#include "wavegen/dcoset.h"
+#include "wavegen/synmodel.h"
 #include "wavegen/wavegen.h"
 #include "core/files/wavegensettings.h"
 #include "wavegen/wavekeyboard.h"
@@ -288,6 +292,26 @@ TEST_F(WaveGenTest, TheNoteComesBackAfterARestart)
     EXPECT_EQ(gen->getCurrentNote(), 65);
     EXPECT_EQ(keyColour(65), WaveKeyboard::noteColour());
     EXPECT_EQ(sample(), rendered);
+}
+
+// The volume LFO's speed follows a change of rate: the sample after it is the one a
+// restart with the same settings renders (one oscillator and its volume LFO carry
+// nothing from one render to the next).
+TEST_F(WaveGenTest, AfterARateChangeTheSampleIsTheOneARestartRenders)
+{
+    startProgram();
+    DCOSet* page = gen->getDCOSet(0);
+    guitest::chooseRadio(page->m_modWaveRadio, DCO_SINE);
+    guitest::moveSlider(page->m_modulationSlider, 100);
+    guitest::moveSlider(page->m_frequencySlider, 5000);
+    guitest::chooseRadio(gen->getSynModel()->m_sampleRateRadio, 0);
+    ASSERT_EQ(wavegen_sample_rate, 15625);
+    const std::vector<uint16_t> changed = sample();
+    closeByCloseBox();
+
+    startProgram();
+    ASSERT_EQ(wavegen_sample_rate, 15625);
+    EXPECT_EQ(sample(), changed);
 }
 
 TEST_F(WaveGenTest, Screenshot)

@@ -95,6 +95,9 @@ void SynModel::OnLengthMode(wxCommandEvent&)
     if (mode == wxNOT_FOUND)
         return;
     m_generator->setLengthMode(static_cast<uint32_t>(mode));
+    // Fixed length takes the length the slider shows, not the count an interval mode left.
+    if (mode == WaveRenderer::LENGTH_FIXED)
+        m_generator->setSampleWords(static_cast<uint32_t>(m_sampleLengthSlider->GetValue()));
     // The selection read again: only "fixed length" lets the slider set the length.
     enableLength(static_cast<uint32_t>(m_lengthModeCombo->GetSelection()));
 }

@@ -169,8 +169,8 @@ TEST_F(WaveGenPagesTest, IntervalModesDisableTheLengthSliderAndFixedLengthEnable
     EXPECT_EQ(gen->getSampleWords(), 637u * 4);
     chooseComboItem(model->m_lengthModeCombo, 0);
     EXPECT_TRUE(model->m_sampleLengthSlider->IsEnabled());
-    EXPECT_EQ(gen->getSampleWords(), 637u * 4) << "fixed length starts from the last interval";
     EXPECT_EQ(model->m_sampleLengthSlider->GetValue(), 5000) << "the slider keeps its own value";
+    EXPECT_EQ(gen->getSampleWords(), 5000u) << "fixed length renders what the slider shows";
 }
 
 TEST_F(WaveGenPagesTest, TextTypedIntoTheLengthModeBoxChangesNothing)

@@ -7,6 +7,7 @@
 #include "app/mainmenu.h"
 #include "app/mypanel.h"
 #include "app/version.h"
+#include "controls/compactstyle.h"
 #include "core/base/logger.h"
 #include "samples/filequestions.h"
 
@@ -26,6 +27,8 @@ MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
                  const wxSize& size, long style, const wxString& name, const ShellOptions& options)
     : wxFrame(parent, id, title, position, size, style, name)
 {
+    // Before any control is made: each is measured as it is made.
+    CompactStyle::applyTo(this);
     // Idle and update-UI events go only to the windows that ask for them; how a window
     // asks is in app/eventdelivery.h.
     eventdelivery::onlyToWindowsThatAsk();

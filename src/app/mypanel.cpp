@@ -7,6 +7,7 @@
 #include "app/panelfit.h"
 #include "app/wxerrornotifier.h"
 #include "app/wxprogressview.h"
+#include "controls/compactstyle.h"
 #include "core/audio/audio.h"
 #include "core/audio/audiohost.h"
 #include "core/base/logger.h"
@@ -34,12 +35,15 @@ constexpr int kMidiKeyboardWidth = 1024;
 constexpr int kMidiKeyboardHeight = 240;
 constexpr int kPageScrollStep = 10;
 
-// A page scrolls where its contents, measured at a large program font, outgrow the tab.
+// A page scrolls where its contents, measured at a large program font, outgrow the tab:
+// it is the one window that scrolls, in both directions, so its scroll bars and the mouse
+// wheel reach everything on it while the tabs stay in place.
 wxPanel* newPage(wxNotebook* notebook)
 {
     auto* page = new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL);
-    page->SetScrollRate(kPageScrollStep, 0);
+                                      wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL);
+    page->SetScrollRate(kPageScrollStep, kPageScrollStep);
+    CompactStyle::keepScrollBarsShown(page);
     return page;
 }
 
@@ -73,8 +77,10 @@ MyPanel::MyPanel(wxFrame* parent, int x, int y, int width, int height, MyFrame* 
     m_waveGen = new WaveGen(this, wxID_ANY, 0, m_image.get(), this, m_audio.get(), wxDefaultPosition, kWaveGenSize,
                             WaveGen::kStyle, "frame");
     createNotebook();
+    // The notebook fills the panel, which the main window keeps inside its client area.
+    m_notebook->SetMinSize(wxSize(0, 0));
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(m_notebook);
+    column->Add(m_notebook, 1, wxEXPAND);
     SetSizer(column);
     m_midiKeyboard = new MIDIKeyboardDlg(kMidiKeyboardTitle, wxDefaultPosition, kMidiKeyboardWidth,
                                          kMidiKeyboardHeight, this, m_midi.get(), m_image.get());
@@ -82,7 +88,6 @@ MyPanel::MyPanel(wxFrame* parent, int x, int y, int width, int height, MyFrame* 
     eventdelivery::askForIdleEvents(this);
     Bind(wxEVT_IDLE, &MyPanel::OnIdle, this);
     startPump();
-    m_maxSize = GetMaxSize();
     Thaw();
 }
 
@@ -156,7 +161,8 @@ wxPanel* MyPanel::createSoundsPage()
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(indentedRow(5, m_soundSelection));
     column->Add(indentedRow(5, m_soundPage));
-    column->AddSpacer(10);
+    // A small margin below the keyboard: the page fits below GTK's menu bar.
+    column->AddSpacer(5);
     page->SetSizer(column);
     return page;
 }
@@ -239,13 +245,10 @@ void MyPanel::OnSizeEvent(unsigned short width, unsigned short height)
     PanelFit fit = fitPanelToFrame(width, height, m_constructionSize.x, m_constructionSize.y);
     if (GetParent() != nullptr) {
         const wxSize client = GetParent()->GetClientSize();
-        fit = keepInsideClientArea(fit, client.x, client.y, m_constructionSize.x, m_constructionSize.y);
+        fit = keepInsideClientArea(fit, client.x, client.y);
     }
-    SetScrollbars(PanelFit::kPixelsPerUnit, PanelFit::kPixelsPerUnit, fit.unitsX, fit.unitsY, 0, 0);
-    if (fit.scrollHorizontally || fit.scrollVertically)
-        SetSize(fit.width, fit.height);
-    else
-        SetSize(m_maxSize);
+    SetSize(fit.width, fit.height);
+    Layout();
 }
 
 // ---- Refresh and transfers ------------------------------------------------------------

@@ -168,5 +168,4 @@ private:
     IntervalGate m_controlsIdleGate{kControlsIdleIntervalMs};
     bool m_closing = false;
     wxSize m_constructionSize;
-    wxSize m_maxSize;
 };

@@ -1,13 +1,17 @@
 #include "controls/pagefont.h"
 
+#include "controls/compactstyle.h"
+
 #include <algorithm>
 #include <cmath>
+#include <wx/anybutton.h>
 #include <wx/checkbox.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -32,6 +36,16 @@ void holdSize(wxWindow* control, int width)
     control->SetMinSize(wxSize(std::max(width, size.GetWidth()), size.GetHeight()));
 }
 
+void holdLineHeight(wxWindow* control)
+{
+    constexpr int kFrame = 2; // each side of the text: the compact style's padding and border
+    const int height = std::max(control->GetBestSize().y, control->GetCharHeight() + 2 * kFrame);
+    control->SetMinSize(wxSize(control->GetMinSize().x, height));
+    // A sizer that keeps a window at the size it had when added takes this one.
+    if (control->GetSize().y < height)
+        control->SetSize(control->GetSize().x, height);
+}
+
 void holdTextField(wxTextCtrl* field, int width, const wxString& widest)
 {
     const int needed = field->GetSizeFromTextSize(field->GetTextExtent(widest)).GetWidth();
@@ -43,8 +57,10 @@ void remeasureLabels(wxWindow* root)
     for (wxWindow* child : root->GetChildren()) {
         if (child->IsTopLevel())
             continue;
-        // Invalidating a child's measure invalidates its parents' too.
-        if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxCheckBox*>(child) != nullptr)
+        // Invalidating a child's measure invalidates its parents' too. A button with a font
+        // of its own was measured in the page's.
+        if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxCheckBox*>(child) != nullptr ||
+            (dynamic_cast<wxAnyButton*>(child) != nullptr && child->GetFont() != root->GetFont()))
             child->InvalidateBestSize();
         remeasureLabels(child);
     }
@@ -64,10 +80,35 @@ void layoutTree(wxWindow* root)
 void fitAgain(wxWindow* page)
 {
     page->GetSizer()->SetSizeHints(page);
-    wxWindow* parent = page->GetParent();
-    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(parent))
+    fitAround(page);
+}
+
+void fitBookToPages(wxBookCtrlBase* book)
+{
+    wxSize least;
+    for (size_t page = 0; page < book->GetPageCount(); ++page)
+        least.IncTo(book->CalcSizeFromPage(book->GetPage(page)->GetEffectiveMinSize()));
+    book->SetMinSize(least);
+}
+
+void fitAround(wxWindow* window)
+{
+    // Up to the window that scrolls (a page of the main window or of a dialog): a notebook
+    // on the way grows to hold its page below its tabs, a panel fitted to its contents
+    // grows to them.
+    wxWindow* outer = window->GetParent();
+    for (; outer != nullptr && !outer->IsTopLevel() && dynamic_cast<wxScrolledWindow*>(outer) == nullptr;
+         outer = outer->GetParent()) {
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(outer))
+            fitBookToPages(book);
+        else if (outer->GetSizer() != nullptr && outer->GetMinSize().IsFullySpecified())
+            outer->SetMinSize(outer->GetSizer()->CalcMin());
+    }
+    if (outer == nullptr)
+        return;
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(outer))
         scrolled->FitInside();
-    layoutTree(parent);
+    layoutTree(outer);
 }
 
 } // namespace PageFont
@@ -110,6 +151,7 @@ const wxWindow* mainWindowOf(const wxWindow* parent)
 DialogFont::DialogFont(wxTopLevelWindow& dialog, const wxWindow* parent, Sizing sizing)
     : m_dialog(dialog), m_sizing(sizing), m_refit(dialog, [this] { refit(); })
 {
+    CompactStyle::applyTo(&m_dialog);
     if (const wxWindow* main = mainWindowOf(parent); main != nullptr && main != &dialog)
         m_dialog.SetFont(main->GetFont());
 }

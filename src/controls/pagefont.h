@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 
 class wxPaintEvent;
+class wxBookCtrlBase;
 class wxTextCtrl;
 class wxTopLevelWindow;
 class wxWindow;
@@ -27,16 +28,25 @@ int scaled(const wxWindow* control, int pixels);
 wxSize sizeFor(const wxWindow* control);
 // Keeps the control at that size: at least `width` pixels wide (-1: as measured).
 void holdSize(wxWindow* control, int width = -1);
+// At least a line of the control's own font and its frame high: GTK measures a control
+// whose font is set after it is made in the font it was made with, until it is drawn.
+void holdLineHeight(wxWindow* control);
 // Exactly `width` pixels wide, or what `widest` needs at the field's font.
 void holdTextField(wxTextCtrl* field, int width, const wxString& widest);
-// The labels and check boxes below `root`, measured anew at their next layout.
+// The labels, check boxes and buttons with a font of their own below `root`, measured
+// anew at their next layout.
 void remeasureLabels(wxWindow* root);
 // Lays out `root` and then every window below it on the screen that has a sizer, parents
 // first: a window whose size stays the same would otherwise keep its children where they were.
 void layoutTree(wxWindow* root);
 // For a page once fitted to its contents (SetSizerAndFit): fitted again to what they
-// need now, and its parent laid out with it; a scrolled parent scrolls over the new size.
+// need now, and the windows around it with it (fitAround).
 void fitAgain(wxWindow* page);
+// The windows around `window`, up to the first that scrolls, fit its least size, and are
+// laid out again; the one that scrolls scrolls over the new size.
+void fitAround(wxWindow* window);
+// The notebook as large as its largest page needs, below its tabs.
+void fitBookToPages(wxBookCtrlBase* book);
 } // namespace PageFont
 
 // Once `page` has first been drawn, `refit` runs: it measures the page's labels again and
@@ -58,7 +68,7 @@ private:
     wxTimer m_timer;
 };
 
-// A dialog's share of the program's font size. Top-level windows do not take their
+// A dialog's share of the program's font size and compact style. Top-level windows do not take their
 // parent's font, so a dialog takes the main window's here, and must do so before its
 // controls are made: they inherit it then. Once first drawn, its labels are measured again
 // with that font and the dialog fitted to them. Owned by the dialog.

@@ -23,7 +23,6 @@ using namespace MapWidgets;
 namespace {
 
 constexpr int kBorder = 5;
-constexpr int kTopMinHeight = 484;
 constexpr int kPageWidth = 980;
 constexpr int kMapButtonWidth = 50;
 constexpr int kMapButtonRowHeight = 32;
@@ -78,10 +77,10 @@ struct SliderGroup {
 MapPanel::MapPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
     : wxPanel(parent, id, position, size, style)
 {
-    SetMinSize(wxSize(-1, kHeight));
-    SetMaxSize(wxSize(-1, kHeight));
+    // As high as its contents: GTK's menu and status bars leave the main window less room
+    // than the page was drawn with, and squeezed controls cannot draw.
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->SetMinSize(wxSize(kPageWidth, kTopMinHeight));
+    top->SetMinSize(wxSize(kPageWidth, -1));
     createMapButtons(top);
 
     auto* grid = new wxFlexGridSizer(0, 5, 0, 0);
@@ -89,7 +88,7 @@ MapPanel::MapPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, con
         grid->AddGrowableCol(column, 0);
     grid->SetFlexibleDirection(wxBOTH);
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
-    grid->SetMinSize(wxSize(kPageWidth, kHeight));
+    grid->SetMinSize(wxSize(kPageWidth, -1));
 
     m_vcaGraphPanel = newGraphPanel(this, "VCA Envelope Graph", titleFont(), kGraphSize, wxEmptyString, m_vcaGraph);
     grid->Add(m_vcaGraphPanel, 1, wxEXPAND | wxALL, kBorder);
@@ -111,6 +110,8 @@ MapPanel::MapPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, con
 
     top->Add(grid, 0, 0, 0);
     SetSizer(top);
+    // Not held at the size it was made with: as large as its contents.
+    SetMinSize(wxDefaultSize);
     Layout();
 
     createContextMenu(MENU_PAGE, this, &MapPanel::MapPanelOnContextMenu);

@@ -1,5 +1,6 @@
 #include "layout/presetpanel.h"
 
+#include "controls/pagefont.h"
 #include "controls/blacktogglebutton.h"
 #include "layout/sliderevents.h"
 
@@ -202,13 +203,13 @@ PresetPanel::PresetPanel(wxWindow* parent, wxWindowID id, const wxPoint& positio
     groups->Add(createSoundGroup(), 1, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 0);
 
     page->Add(groups, 0, 0, 0);
+    // As high as its contents: GTK's menu and status bars leave the main window less room
+    // than the page was drawn with, and squeezed controls cannot draw.
     SetSizer(page);
-    // The layout alone keeps the page this high, whatever its parent offers; where GTK's
-    // controls need more, as high as they need, since squeezed controls cannot draw.
-    const int height = std::max(kHeight, page->CalcMin().y);
+    // The layout alone keeps the page this high, whatever its parent offers.
+    const int height = page->CalcMin().y;
     SetMinSize(wxSize(-1, height));
     SetMaxSize(wxSize(-1, height));
-    SetSize(GetSize().x, height);
     Layout();
     connectEvents();
 }
@@ -231,6 +232,7 @@ wxSizer* PresetPanel::createPresetRow()
         auto* button = new BlackToggleButton(this, wxID_ANY, wxString::Format("%d", i + 1), wxDefaultPosition,
                                              wxSize(kPresetButtonWidths[i], -1));
         button->SetFont(presetFont());
+        PageFont::holdLineHeight(button);
         // The first two fill the row's height as well; the toolkit's buttons are as tall.
         row->Add(button, 0, wxALL | wxFIXED_MINSIZE | (i < 2 ? wxEXPAND : 0), kBorder);
         m_presetButton[i] = button;

@@ -15,7 +15,6 @@ namespace {
 // 3), so that sixteen rows of the toolkit's controls fit the page's height.
 constexpr int kBorder = 5;
 constexpr int kLineBorder = 3;
-constexpr int kScrollStep = 10;
 constexpr int kFieldPadding = 24; // a text field's frame and inner margins on GTK
 constexpr int kButtonWidth = 100;
 constexpr int kGaugeWidth = 820;
@@ -67,7 +66,7 @@ const SamplesPanel::SlotHandlers& SamplesPanel::handlersOf(int slot)
 #undef KARVENNA_SLOT_HANDLER_TABLE_ROW
 
 SamplesPanel::SamplesPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
-    : wxScrolledWindow(parent, id, position, size, style | wxVSCROLL, "panel")
+    : wxPanel(parent, id, position, size, style, "panel")
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     for (int bank = 0; bank < kBanks; ++bank) {
@@ -80,8 +79,6 @@ SamplesPanel::SamplesPanel(wxWindow* parent, wxWindowID id, const wxPoint& posit
     m_saveAllButton = new wxButton(this, wxID_ANY, "Save all");
     column->Add(m_saveAllButton, 0, wxLEFT | wxRIGHT, kBorder);
     SetSizer(column);
-    SetScrollRate(0, kScrollStep);
-    FitInside();
 
     for (int slot = 0; slot < kSlots; ++slot)
         connectSlot(slot);
@@ -103,7 +100,6 @@ void SamplesPanel::setBankTitle(int bank, const wxString& text)
     const wxSize textSize = title->GetTextExtent(text);
     title->SetMinSize(wxSize(textSize.x + 2 * kBorder, -1));
     Layout();
-    FitInside();
 }
 
 void SamplesPanel::createBankHeader(wxSizer* column, int bank)

@@ -1,5 +1,5 @@
 #pragma once
-#include <wx/scrolwin.h>
+#include <wx/panel.h>
 
 class wxButton;
 class wxGauge;
@@ -23,7 +23,7 @@ class wxTextCtrl;
 //
 // The page is a panel that scrolls vertically: where the toolkit's controls are taller
 // than the page was drawn for, every row stays reachable.
-class SamplesPanel : public wxScrolledWindow
+class SamplesPanel : public wxPanel
 {
 public:
     static constexpr int kSlots = 16;

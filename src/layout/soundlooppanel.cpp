@@ -1,5 +1,7 @@
 #include "layout/soundlooppanel.h"
 
+#include "controls/pagefont.h"
+
 #include "controls/wavedisp.h"
 
 #include <algorithm>
@@ -166,6 +168,15 @@ SoundLoopPanel::SoundLoopPanel(wxWindow* parent, wxWindowID id, const wxPoint& p
 
     m_pageMenu = std::make_unique<Menu>(*this, *this, this, commandHandlers());
     connectControls(true);
+    // The labels are measured again in the page's font once drawn (the fields, spin
+    // controls and buttons hold their size), and the point groups take a row of three
+    // where they now fit.
+    m_refit = std::make_unique<FirstPaintRefit>(*this, [this] {
+        PageFont::remeasureLabels(this);
+        layOutPointGroupsInPageWidth();
+        fitPageHeight();
+        PageFont::fitAround(this);
+    });
 }
 
 SoundLoopPanel::~SoundLoopPanel()
@@ -198,11 +209,17 @@ wxWindow* SoundLoopPanel::createPointsPanel()
         new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxSUNKEN_BORDER);
     for (int group = 0; group < kPointGroups; ++group)
         createPointGroup(PointGroup_te(group));
+    layOutPointGroupsInPageWidth();
+    m_pointsMenu = std::make_unique<Menu>(*m_panel811, *this, this, commandHandlers());
+    return m_panel811;
+}
+
+// Three groups to a row where they fit the page's width, else two.
+void SoundLoopPanel::layOutPointGroupsInPageWidth()
+{
     layOutPointGroups(kPointGroups / 2, kDesignRowSpacing);
     if (!pointGroupsFitPageWidth())
         layOutPointGroups(2, kDesignRowSpacing);
-    m_pointsMenu = std::make_unique<Menu>(*m_panel811, *this, this, commandHandlers());
-    return m_panel811;
 }
 
 // Three groups to a row with the design's cell borders; or two to a row (each row of three
@@ -263,6 +280,7 @@ void SoundLoopPanel::createPointGroup(PointGroup_te index)
                                     wxSize(kArrowButtonWidth, -1), wxBU_EXACTFIT);
         button->SetFont(arrowFont);
         button->SetMinSize(wxSize(std::max(kArrowButtonWidth, button->GetBestSize().x), -1));
+        PageFont::holdLineHeight(button);
         *buttons[arrow] = button;
     }
 }

@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/spinbutt.h>
 
+class FirstPaintRefit;
 class WaveDisp;
 class wxButton;
 class wxCheckBox;
@@ -155,6 +156,7 @@ private:
     void layOutPointGroups(int groupsPerRow, int rowSpacing);
     bool pointGroupsFitPageWidth() const;
     wxSize pageSize() const;
+    void layOutPointGroupsInPageWidth();
     wxWindow* createSettingsPanel();
     wxSizer* createSettingsGrid();
     wxSizer* createSliderGrid();
@@ -166,5 +168,6 @@ private:
     std::unique_ptr<Menu> m_pointsMenu;
     std::unique_ptr<Menu> m_settingsMenu;
     std::unique_ptr<Menu> m_pageMenu;
+    std::unique_ptr<FirstPaintRefit> m_refit;
     int m_groupsPerRow = 3;
 };

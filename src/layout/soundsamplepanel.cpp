@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kBorder = 5;
-constexpr int kScrollStep = 10;
 constexpr int kTitlePoints = 8;
 constexpr int kAddressFieldWidth = 90;
 const char* const kWidestAddress = "0x000000";
@@ -84,10 +83,8 @@ const SoundCommandMenu::Handlers<SoundSamplePanel>& SoundSamplePanel::commandHan
 
 SoundSamplePanel::SoundSamplePanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                                    long style)
-    : wxScrolledWindow(parent, id, position, size, style | wxHSCROLL | wxVSCROLL, "panel")
+    : wxPanel(parent, id, position, size, style, "panel")
 {
-    SetMinSize(wxSize(-1, kPageHeight));
-    SetMaxSize(wxSize(-1, kPageHeight));
     auto* page = new wxFlexGridSizer(0, 5, 0, 0);
     page->AddGrowableCol(0);
     page->AddGrowableCol(1);
@@ -106,20 +103,23 @@ SoundSamplePanel::SoundSamplePanel(wxWindow* parent, wxWindowID id, const wxPoin
     m_menus[3] = std::make_unique<Menu>(*m_panel62, *this, this, commandHandlers());
 
     SetSizer(page);
-    SetScrollRate(kScrollStep, kScrollStep);
-    keepFixedHeight();
-    FitInside();
+    // As wide as its contents ask before the page's font takes effect, and the height it
+    // was drawn with; once drawn, as large as they need in its font.
+    SetMinSize(wxSize(page->CalcMin().x, kPageHeight));
+    SetMaxSize(wxSize(-1, kPageHeight));
     m_menus[4] = std::make_unique<Menu>(*this, *this, this, commandHandlers());
     wireControls(true);
     m_refit = std::make_unique<FirstPaintRefit>(*this, [this] { fitToDrawnFont(); });
 }
 
-// GTK's text fields and spin controls are taller than the page was drawn for: the page
-// keeps a fixed height, but never less than its rows need.
-void SoundSamplePanel::keepFixedHeight()
+// The height the page was drawn with, or more where its rows need it; never narrower than
+// it was first measured (its panels keep the width they are made with). The main window's
+// page scrolls over what does not fit.
+void SoundSamplePanel::keepLeastSize()
 {
-    const int height = std::max(kPageHeight, GetSizer()->CalcMin().GetHeight());
-    SetMinSize(wxSize(-1, height));
+    const wxSize contents = GetSizer()->CalcMin();
+    const int height = std::max(kPageHeight, contents.y);
+    SetMinSize(wxSize(std::max(GetMinSize().x, contents.x), height));
     SetMaxSize(wxSize(-1, height));
 }
 
@@ -128,9 +128,8 @@ void SoundSamplePanel::keepFixedHeight()
 void SoundSamplePanel::fitToDrawnFont()
 {
     PageFont::remeasureLabels(this);
-    keepFixedHeight();
-    FitInside();
-    PageFont::layoutTree(this);
+    keepLeastSize();
+    PageFont::fitAround(this);
 }
 
 SoundSamplePanel::~SoundSamplePanel()

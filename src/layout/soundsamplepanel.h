@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 #include <wx/panel.h>
-#include <wx/scrolwin.h>
 
 class FirstPaintRefit;
 class wxCheckBox;
@@ -22,7 +21,7 @@ class wxToggleButton;
 //
 // The page scrolls: where a larger font makes the toolkit's controls need more room than
 // the sound page's tab offers, every control stays whole and reachable.
-class SoundSamplePanel : public wxScrolledWindow
+class SoundSamplePanel : public wxPanel
 {
 public:
     static constexpr int kMapRows = 8;
@@ -111,7 +110,7 @@ private:
     wxPanel* createUsedInMapPanel();
     wxPanel* createPanel(long style);
     void finishPanel(wxPanel* panel, wxSizer* grid);
-    void keepFixedHeight();
+    void keepLeastSize();
     void fitToDrawnFont();
     // Connects (or, with false, disconnects in the same order) every control's events.
     void wireControls(bool connect);

@@ -20,7 +20,6 @@ const wxSize kRightSpacer(76, 0);
 constexpr int kValueFieldWidth = 40;
 constexpr int kWideSliderBorder = 7;
 constexpr int kTrackSliderBorder = 6;
-constexpr int kScrollStep = 10;
 constexpr long kSliderStyle = wxSL_VERTICAL | wxSL_LABELS | wxSL_BOTH | wxSL_SELRANGE | wxSL_INVERSE;
 const char* const kValueTip = "Value as seen on Prophet Display";
 const char* const kVcfGraphTip =
@@ -130,10 +129,8 @@ const SoundCommandMenu::Handlers<SoundSynthPanel>& SoundSynthPanel::commandHandl
 
 SoundSynthPanel::SoundSynthPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                                  long style)
-    : wxScrolledWindow(parent, id, position, size, style | wxHSCROLL | wxVSCROLL, "panel")
+    : wxPanel(parent, id, position, size, style, "panel")
 {
-    SetMinSize(wxSize(-1, kHeight));
-    SetMaxSize(wxSize(-1, kHeight));
     wxFlexGridSizer* page = grid(4, {0, 1, 2});
     page->Add(createGraphPanel("VCA Envelope Graph", m_vca_env_panel, m_vca_env_graph), 1, wxEXPAND | wxALL, 5);
     page->Add(createGraphPanel("VCF Envelope Graph", m_vcf_env_panel, m_vcf_env_graph), 1, wxEXPAND | wxALL, 5);
@@ -146,10 +143,10 @@ SoundSynthPanel::SoundSynthPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     page->Add(createFilterPanel(), 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
     page->Add(kRightSpacer.x, kRightSpacer.y, 1, wxALIGN_RIGHT, 5);
     SetSizer(page);
-    SetScrollRate(kScrollStep, kScrollStep);
-    // As wide as its contents ask before the page's font takes effect; wider contents scroll.
+    // As wide as its contents ask before the page's font takes effect, and the height it
+    // was drawn with; once drawn, as large as they need in its font. The main window's
+    // page scrolls over what does not fit.
     SetMinSize(wxSize(page->CalcMin().x, kHeight));
-    FitInside();
     Layout();
     addContextMenu(this);
     connectControls(true);
@@ -160,8 +157,16 @@ SoundSynthPanel::SoundSynthPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 void SoundSynthPanel::fitToDrawnFont()
 {
     PageFont::remeasureLabels(this);
-    FitInside();
-    PageFont::layoutTree(this);
+    keepLeastSize();
+    PageFont::fitAround(this);
+}
+
+// The height the page was drawn with, or more where its rows need it; never narrower than
+// it was first measured (its panels keep the width they are made with).
+void SoundSynthPanel::keepLeastSize()
+{
+    const wxSize contents = GetSizer()->CalcMin();
+    SetMinSize(wxSize(std::max(GetMinSize().x, contents.x), std::max(kHeight, contents.y)));
 }
 
 SoundSynthPanel::~SoundSynthPanel()

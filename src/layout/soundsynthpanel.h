@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 #include <wx/panel.h>
-#include <wx/scrolwin.h>
 
 class EnvDisp;
 class FirstPaintRefit;
@@ -24,7 +23,7 @@ class wxToggleButton;
 //
 // The page scrolls: where a larger font makes the labels need more room than the sound
 // page's tab offers, every control stays whole and reachable.
-class SoundSynthPanel : public wxScrolledWindow
+class SoundSynthPanel : public wxPanel
 {
 public:
     static constexpr int kWidth = 970;
@@ -146,6 +145,7 @@ private:
     wxPanel* newGroupPanel(long style);
     void finishGroupPanel(wxPanel* panel, wxSizer* cells);
     void fitToDrawnFont();
+    void keepLeastSize();
     void addContextMenu(wxWindow* owner);
     void connectControls(bool connect);
 

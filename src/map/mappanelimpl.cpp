@@ -31,13 +31,6 @@ MapPanelImpl::MapPanelImpl(wxWindow* parent, MyPanel* panel, Ziduz2000* image, u
     : MapPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(980, kHeight), wxTAB_TRAVERSAL), m_panel(panel),
       m_image(image), m_map(map), m_controller(controller)
 {
-    const wxSize size = GetSize();
-    const wxSize minSize = GetMinSize();
-    const wxSize maxSize = GetMaxSize();
-    SetSize(wxSize(size.x, size.y + kExtraHeight));
-    SetMinSize(wxSize(minSize.x, minSize.y + kExtraHeight));
-    SetMaxSize(wxSize(maxSize.x, maxSize.y + kExtraHeight));
-
     wxFont font = parent->GetFont();
     if (static_cast<unsigned char>(font.GetPointSize()) == kFontSizeOutOfRange)
         font.SetPointSize(kSmallestFontSize);

@@ -20,9 +20,6 @@ struct EnvelopeCurve;
 class MapPanelImpl : public MapPanel
 {
 public:
-    // The page is 92 pixels taller than its layout.
-    static constexpr int kExtraHeight = 92;
-
     // Without a main panel (benchmarks) the page is offline and leads nowhere.
     MapPanelImpl(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char map, MyMapParam* controller);
 

@@ -44,13 +44,6 @@ PresetPanelImpl::PresetPanelImpl(wxWindow* parent, MyPanel* panel, Ziduz2000* im
         item->SetWindowStyleFlag(item->GetWindowStyleFlag() & ~wxBORDER_SUNKEN);
     }
     fillChoices();
-    // 85 pixels taller than the layout's own height; GTK's controls may need more than
-    // the layout's 450 pixels, never more than this.
-    const int height = std::max(PresetPanel::kHeight + kExtraHeight, GetSizer()->CalcMin().y);
-    SetSize(GetSize().x, height);
-    SetMinSize(wxSize(GetMinSize().x, height));
-    SetMaxSize(wxSize(GetMaxSize().x, height));
-
     deselectAllPresetButtons();
     m_presetButton[0]->SetValue(true);
     for (wxToggleButton* button : m_usingSound)

@@ -16,8 +16,6 @@ struct PresetRecord;
 class PresetPanelImpl : public PresetPanel
 {
 public:
-    static constexpr int kExtraHeight = 85;
-
     PresetPanelImpl(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char preset,
                     MyPresetParam* controller);
 

@@ -132,15 +132,13 @@ wxSizer* MySoundParam::createSubNotebook()
     return row;
 }
 
-// The notebook keeps its size unless a sub-page needs more: GTK's vertical sliders with
-// their value and range make the analogue settings wider than they were drawn for, and the
-// loop editor's point groups in four rows can need more height than the tabs leave.
+// The notebook is as large as its pages need, not the size it was made with: GTK's
+// vertical sliders with their value and range make the analogue settings wider than they
+// were drawn for, and GTK's menu and status bars leave the main window less room than the
+// page was drawn with. The pages fit it again once their font takes effect.
 void MySoundParam::fitSubNotebookToPages()
 {
-    wxSize size = kSubNotebookSize;
-    for (size_t page = 0; page < m_subNotebook->GetPageCount(); ++page)
-        size.IncTo(m_subNotebook->CalcSizeFromPage(m_subNotebook->GetPage(page)->GetEffectiveMinSize()));
-    m_subNotebook->SetMinSize(size);
+    PageFont::fitBookToPages(m_subNotebook);
 }
 
 wxSizer* MySoundParam::createEditRow()

@@ -47,13 +47,6 @@ SoundSynthPanelImpl::SoundSynthPanelImpl(wxWindow* parent, MyPanel* panel, Ziduz
                 m_filter_env_amount_value, m_filter_kb_track_value,   m_velocity_attack_value,
                 m_velocity_release_value,  m_velocity_vca_peak_value, m_velocity_vcf_peak_value};
 
-    // The graphs need more room than the layout gives the page.
-    const wxSize minimum = GetMinSize();
-    const wxSize maximum = GetMaxSize();
-    SetMinSize(wxSize(minimum.x, minimum.y + kExtraHeight));
-    SetMaxSize(wxSize(maximum.x, maximum.y + kExtraHeight));
-    SetSize(wxSize(GetSize().x, GetSize().y + kExtraHeight));
-
     labelMapToggles();
     displaySettings();
     updateGUI();

@@ -23,8 +23,6 @@ class Ziduz2000;
 class SoundSynthPanelImpl : public SoundSynthPanel
 {
 public:
-    static constexpr int kExtraHeight = 50;
-
     SoundSynthPanelImpl(wxWindow* parent, MyPanel* panel, Ziduz2000* image, unsigned char sound,
                         MySoundParam* soundPage);
 

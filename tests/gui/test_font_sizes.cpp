@@ -1,8 +1,10 @@
 // Every page and dialog at the smallest, the default and the largest font size the
 // configuration dialog offers, from a prepared configuration file: every dialog shows the
 // chosen size as the pages do, GTK draws each control whole (the fixture fails a test on
-// any GTK or GLib warning), no control is too small for its text, none is cut off by its
-// parent and no two controls cover each other.
+// any GTK or GLib warning), no control is too small for its text, none is cut off by a
+// window around it and no two controls cover each other. At the default size every page
+// fits the main window as it is; at the others a page scrolls, by its scroll bars and the
+// mouse wheel, to whatever does not fit.
 #include "test_shell_fixture.h"
 
 #include "app/mainmenu.h"
@@ -14,6 +16,7 @@
 #include "sound/soundparam.h"
 #include "wavegen/wavegen.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <functional>
 #include <wx/anybutton.h>
@@ -24,9 +27,19 @@
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/menu.h>
 #include <wx/statbox.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -104,10 +117,94 @@ bool hasControlAt(wxWindow* root, int points)
     return false;
 }
 
+// Whether `window` scrolls its contents in at least one direction.
+bool scrolls(wxWindow* window)
+{
+    auto* scrolled = dynamic_cast<wxScrolledWindow*>(window);
+    if (scrolled == nullptr)
+        return false;
+    int unitX = 0, unitY = 0;
+    scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+    return unitX > 0 || unitY > 0;
+}
+
+// `window`'s rectangle in the client coordinates of `ancestor` (a window's position is
+// already where its scrolled parent shows it).
+wxRect rectIn(wxWindow* window, wxWindow* ancestor)
+{
+    // GTK places a notebook's page in the notebook's parent.
+    const auto inParent = [](wxWindow* child) {
+        wxRect rect = child->GetRect();
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child->GetParent()))
+            rect.Offset(-book->GetPosition());
+        return rect;
+    };
+    wxRect rect = inParent(window);
+    for (wxWindow* parent = window->GetParent(); parent != ancestor; parent = parent->GetParent())
+        rect.Offset(inParent(parent).GetPosition() + parent->GetClientAreaOrigin());
+    return rect;
+}
+
+// The part of `ancestor` that shows its children, in its client coordinates: a top-level
+// window's or a scrolled window's client area (inside menu, status and scroll bars), any
+// other window's whole extent.
+wxRect showingArea(wxWindow* ancestor)
+{
+    if (ancestor->IsTopLevel() || dynamic_cast<wxScrolledWindow*>(ancestor) != nullptr)
+        return wxRect(ancestor->GetClientSize());
+    return wxRect(-ancestor->GetClientAreaOrigin(), ancestor->GetSize());
+}
+
+// What a scrolled window shows as it is scrolled now and can show by scrolling, in its
+// client coordinates: in each direction it scrolls, its whole virtual extent.
+wxRect reachableArea(wxScrolledWindow* scrolled)
+{
+    wxRect area = showingArea(scrolled);
+    int unitX = 0, unitY = 0;
+    scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+    const wxPoint origin = scrolled->CalcScrolledPosition(wxPoint(0, 0));
+    const wxSize extent = scrolled->GetVirtualSize();
+    if (unitX > 0) {
+        area.x = origin.x;
+        area.width = std::max(area.width, extent.x);
+    }
+    if (unitY > 0) {
+        area.y = origin.y;
+        area.height = std::max(area.height, extent.y);
+    }
+    return area;
+}
+
+// The first ancestor of `window` that cuts it off, or null: each window up to the first
+// that scrolls must hold it whole; that one must scroll to it. `withoutScrolling`: every
+// ancestor up to the top-level window's client area must show it as it is.
+wxWindow* clippingAncestor(wxWindow* window, bool withoutScrolling)
+{
+    for (wxWindow* ancestor = window->GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent()) {
+        const bool scrolling = !withoutScrolling && scrolls(ancestor);
+        const wxRect area =
+            scrolling ? reachableArea(static_cast<wxScrolledWindow*>(ancestor)) : showingArea(ancestor);
+        if (!area.Contains(rectIn(window, ancestor)))
+            return ancestor;
+        // The scrolling window itself is checked against its own ancestors.
+        if (scrolling || ancestor->IsTopLevel())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The frame's menu and status bars lie outside its client area by design.
+bool isBar(wxWindow* window)
+{
+    return dynamic_cast<wxStatusBar*>(window) != nullptr || dynamic_cast<wxMenuBar*>(window) != nullptr;
+}
+
 // What the user would see wrong below `root`: controls too small for their text,
 // controls of one parent that cover each other (a box's frame around its contents aside),
-// and controls cut off by their parent's edge where the parent does not scroll to them.
+// and windows cut off by any window around them, up to the top-level window's client
+// area, where no scrolling window on the way reaches them.
 struct Faults {
+    bool withoutScrolling = false;
     std::vector<std::string> squeezed;
     std::vector<std::string> overlaps;
     std::vector<std::string> outside;
@@ -120,13 +217,11 @@ struct Faults {
             const wxSize needed = root->GetSizer() != nullptr ? root->GetSizer()->GetMinSize() : area;
             if (area.x < needed.x || area.y < needed.y)
                 outside.push_back(describe(root) + " scrolls over less than its contents");
-        } else if (!root->IsTopLevel() && dynamic_cast<wxBookCtrlBase*>(root) == nullptr) {
-            // (A notebook places its pages below its tabs itself.)
-            const wxRect inside(root->GetClientSize());
-            for (wxWindow* child : shown)
-                if (!inside.Contains(child->GetRect()))
-                    outside.push_back(describe(child) + " in " + describe(root));
         }
+        for (wxWindow* child : shown)
+            if (!isBar(child))
+                if (wxWindow* cutBy = clippingAncestor(child, withoutScrolling))
+                    outside.push_back(describe(child) + " cut by " + describe(cutBy));
         for (wxWindow* child : shown)
             if (auto* control = dynamic_cast<wxControl*>(child); control != nullptr && !isContainer(control)) {
                 const wxSize least = textNeeds(control);
@@ -145,6 +240,8 @@ struct Faults {
     }
 };
 
+constexpr int kDefaultPoints = 8;
+
 class FontSizeTest : public ShellTest, public ::testing::WithParamInterface<int>
 {
 protected:
@@ -157,13 +254,14 @@ protected:
 
     // The window drawn, its labels measured again after the first drawing, then looked
     // at; the screenshot is kept for review.
-    void look(wxWindow* window, const std::string& what)
+    void look(wxWindow* window, const std::string& what, bool withoutScrolling = false)
     {
         SCOPED_TRACE(what);
         window->Update();
         guitest::pump(300);
         guitest::screenshot(window, "font" + std::to_string(GetParam()) + "_" + what);
         Faults faults;
+        faults.withoutScrolling = withoutScrolling;
         faults.collect(window);
         EXPECT_EQ(faults.squeezed, std::vector<std::string>{});
         EXPECT_EQ(faults.overlaps, std::vector<std::string>{});
@@ -201,10 +299,12 @@ protected:
         EXPECT_TRUE(seen) << what << " was not shown";
     }
 
+    // At the default font size every page fits the main window as it is; at the others
+    // its page scrolls to what does not.
     void showPage(int page, const std::string& what)
     {
         panel()->getNotebook()->SetSelection(page);
-        look(frame.get(), what);
+        look(frame.get(), what, GetParam() == kDefaultPoints);
     }
 
     void showSoundPage(int subPage, const std::string& what)
@@ -219,6 +319,7 @@ TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
     startAtFontSize();
     wxCommandEvent command;
     showPage(MyPanel::PAGE_SAMPLES, "samples");
+    showSoundPage(MySoundParam::SUBPAGE_LOOP_EDITOR, "loop_editor");
     showSoundPage(MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "analogue_settings");
     showSoundPage(MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "sample_configuration");
     lookAtModal("sound_copy", [&] { panel()->getSoundPage()->OnCopy(command); });
@@ -291,6 +392,129 @@ TEST_P(FontSizeTest, TitlesInTwoHalvesMeet)
         EXPECT_EQ(first->GetPosition().y, seconds.front()->GetPosition().y);
     }
 }
+
+// A real turn of the mouse wheel through the X server, as the user's hand gives it:
+// buttons 4 and 5 turn it up and down, 6 and 7 left and right.
+void turnWheel(unsigned button)
+{
+    using OpenDisplay = void* (*)(const char*);
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using Flush = int (*)(void*);
+    static const auto open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    static const auto fakeButton = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    static const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    static void* const display = open != nullptr ? open(nullptr) : nullptr;
+    ASSERT_TRUE(display != nullptr && fakeButton != nullptr && flush != nullptr) << "no X test extension";
+    fakeButton(display, button, 1, 0);
+    fakeButton(display, button, 0, 0);
+    flush(display);
+}
+
+// Controls that take the wheel for themselves: it changes their value.
+bool takesTheWheel(wxWindow* window)
+{
+    return window == nullptr || dynamic_cast<wxSlider*>(window) != nullptr ||
+           dynamic_cast<wxSpinCtrl*>(window) != nullptr || dynamic_cast<wxSpinButton*>(window) != nullptr ||
+           dynamic_cast<wxTextCtrl*>(window) != nullptr || dynamic_cast<wxComboBox*>(window) != nullptr ||
+           dynamic_cast<wxChoice*>(window) != nullptr || (window->IsTopLevel());
+}
+
+// Uses the real pointer and wheel of the shared display: runs alone.
+class FontSizeRealInput : public FontSizeTest
+{
+protected:
+    // Points the mouse at a spot of `page` where the wheel meets no control that takes it.
+    bool pointAtQuietSpot(wxScrolledWindow* page)
+    {
+        const wxRect area(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+        wxUIActionSimulator user;
+        for (int y = area.y + area.height / 2; y < area.GetBottom(); y += 9)
+            for (int x = area.x + 4; x < area.GetRight(); x += 9)
+                if (!takesTheWheel(wxFindWindowAtPoint(wxPoint(x, y)))) {
+                    user.MouseMove(x, y);
+                    guitest::pump(30);
+                    return true;
+                }
+        return false;
+    }
+
+    static bool atTheEnd(wxScrolledWindow* page, bool vertical)
+    {
+        int unitX = 0, unitY = 0, viewX = 0, viewY = 0;
+        page->GetScrollPixelsPerUnit(&unitX, &unitY);
+        page->GetViewStart(&viewX, &viewY);
+        const wxSize extent = page->GetVirtualSize();
+        const wxSize client = page->GetClientSize();
+        return vertical ? viewY * unitY + client.y >= extent.y : viewX * unitX + client.x >= extent.x;
+    }
+
+    // Where the page is larger than its tab, it offers a scroll bar, and the wheel, turned
+    // over the page, scrolls it to its end.
+    void scrollsToItsEnd(wxScrolledWindow* page, bool vertical)
+    {
+        SCOPED_TRACE(vertical ? "down" : "right");
+        if (atTheEnd(page, vertical))
+            return;
+        ++m_scrolled;
+        EXPECT_TRUE(page->HasScrollbar(vertical ? wxVERTICAL : wxHORIZONTAL));
+        for (int turn = 0; turn < 100 && !atTheEnd(page, vertical); ++turn) {
+            // The contents move under the pointer: it moves off any control that would
+            // take the wheel.
+            const wxPoint pointer = wxGetMousePosition();
+            if (!page->GetScreenRect().Contains(pointer) || takesTheWheel(wxFindWindowAtPoint(pointer))) {
+                ASSERT_TRUE(pointAtQuietSpot(page)) << "no spot without a control";
+            }
+            turnWheel(vertical ? 5 : 7);
+            guitest::pump(20);
+        }
+        EXPECT_TRUE(atTheEnd(page, vertical));
+        page->Scroll(0, 0);
+    }
+
+    void wheelThrough(const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        guitest::pump(300);
+        auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetCurrentPage());
+        ASSERT_NE(page, nullptr);
+        scrollsToItsEnd(page, true);
+        scrollsToItsEnd(page, false);
+    }
+
+    int m_scrolled = 0; // directions of pages that had to scroll
+};
+
+TEST_P(FontSizeRealInput, TheWheelScrollsEveryPageToItsEnd)
+{
+    startAtFontSize();
+    const struct {
+        int page;
+        int subPage;
+        const char* name;
+    } pages[] = {
+        {MyPanel::PAGE_SAMPLES, 0, "samples"},
+        {MyPanel::PAGE_SOUNDS, MySoundParam::SUBPAGE_LOOP_EDITOR, "loop_editor"},
+        {MyPanel::PAGE_SOUNDS, MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "sample_configuration"},
+        {MyPanel::PAGE_SOUNDS, MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "analogue_settings"},
+        {MyPanel::PAGE_MAPS, 0, "maps"},
+        {MyPanel::PAGE_PRESETS, 0, "presets"},
+    };
+    for (const auto& page : pages) {
+        panel()->getSoundPage()->getSubNotebook()->SetSelection(page.subPage);
+        panel()->getNotebook()->SetSelection(page.page);
+        wheelThrough(page.name);
+    }
+    // The largest size needs the scrolling; the default needs none.
+    if (GetParam() == 12) {
+        EXPECT_GT(m_scrolled, 0);
+    }
+    if (GetParam() == kDefaultPoints) {
+        EXPECT_EQ(m_scrolled, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, FontSizeRealInput, ::testing::Values(4, 8, 12),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, FontSizeTest, ::testing::Values(4, 8, 12),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });

@@ -24,6 +24,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
@@ -104,9 +105,8 @@ TEST_F(MapPageTest, ThePageShowsItsControlsWithTheirExactLabels)
         EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "Copy") << m;
     }
 
-    EXPECT_EQ(page()->GetSize().y, 544);
-    EXPECT_EQ(page()->GetMinSize().y, 544);
-    EXPECT_EQ(page()->GetMaxSize().y, 544);
+    // As high as its contents, so the key mapping keyboard below fits the main window.
+    EXPECT_EQ(page()->GetSize().y, page()->GetSizer()->CalcMin().y);
     EXPECT_EQ(page()->getMapButton(1)->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     guitest::screenshot(frame.get(), "map_page");
 }

@@ -30,13 +30,12 @@ std::vector<std::string> labelsOf(wxToggleButton* const* buttons, int count)
 const std::vector<std::string> kFirstHalf = {"1", "2", "3", "4", "5", "6", "7", "8"};
 const std::vector<std::string> kSecondHalf = {"9", "10", "11", "12", "13", "14", "15", "16"};
 
-TEST_F(PresetPageTest, IsAPageOf535PixelsBelowTheTab)
+TEST_F(PresetPageTest, IsAPageAsHighAsItsContentsBelowTheTab)
 {
     start();
     showPresetsTab();
-    EXPECT_EQ(page()->GetSize().y, 535);
-    EXPECT_EQ(page()->GetMinSize().y, 535);
-    EXPECT_EQ(page()->GetMaxSize().y, 535);
+    // So the keyboard below fits the main window.
+    EXPECT_EQ(page()->GetSize().y, page()->GetSizer()->CalcMin().y);
     EXPECT_EQ(page()->m_kybModeChoice->GetStringSelection(), "Merge");
     EXPECT_EQ(page()->m_splitPointText->GetValue(), "C3");
     EXPECT_EQ(page()->m_arpSplitPointText->GetValue(), "C-2");

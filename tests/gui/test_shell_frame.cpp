@@ -139,11 +139,10 @@ TEST_F(ShellFrameTest, WindowHasTitleFixedSizeAndNoResizeBorder)
     EXPECT_FALSE(frame->HasFlag(wxMAXIMIZE_BOX));
     EXPECT_TRUE(frame->HasFlag(wxCLOSE_BOX));
     EXPECT_TRUE(frame->HasFlag(wxMINIMIZE_BOX));
-    // The panel is built 1265 x 745 and stays inside the client area, scrolling to reach
-    // what the menu bar and status bar leave no room for.
-    EXPECT_EQ(panel()->getNotebook()->GetSize(), wxSize(1265, 745));
+    // The panel is built 1265 x 745 and stays inside the client area; the notebook fills
+    // it, and its pages scroll to reach what the menu bar and status bar leave no room for.
     EXPECT_EQ(panel()->GetSize(), fullPanelSize());
-    EXPECT_GE(panel()->GetVirtualSize().y, 745);
+    EXPECT_EQ(panel()->getNotebook()->GetSize(), fullPanelSize());
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
     EXPECT_EQ(frame->GetFont().GetPointSize(), 8);
 }
@@ -527,16 +526,18 @@ TEST_F(ShellFrameTest, FileCommandsSetTitleAndReportFailures)
     EXPECT_EQ(panel()->getImage()->getSampleWords(2), 0u);
 }
 
-TEST_F(ShellFrameTest, SmallerWindowScrollsThePanelAndTheFullSizeRestoresIt)
+TEST_F(ShellFrameTest, SmallerWindowShrinksThePanelItsPagesScrollAndTheFullSizeRestoresIt)
 {
     start();
     frame->SetSize(1000, 765);
     guitest::pumpUntil([&] { return panel()->GetSize() == wxSize(990, 689); });
     EXPECT_EQ(panel()->GetSize(), wxSize(990, 689));
-    int unitX = 0, unitY = 0;
-    panel()->GetScrollPixelsPerUnit(&unitX, &unitY);
-    EXPECT_EQ(unitX, 20);
-    EXPECT_TRUE(panel()->HasScrollbar(wxHORIZONTAL));
+    guitest::pumpUntil([&] { return panel()->getNotebook()->GetSize() == wxSize(990, 689); });
+    EXPECT_EQ(panel()->getNotebook()->GetSize(), wxSize(990, 689));
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+    wxWindow* page = panel()->getNotebook()->GetCurrentPage();
+    guitest::pumpUntil([&] { return page->GetVirtualSize().x > page->GetClientSize().x; });
+    EXPECT_GT(page->GetVirtualSize().x, page->GetClientSize().x) << "the page scrolls over what is cut";
 
     frame->SetSize(1265, 765);
     guitest::pumpUntil([&] { return panel()->GetSize() == fullPanelSize(); });

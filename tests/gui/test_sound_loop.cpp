@@ -197,10 +197,9 @@ TEST_P(LoopEditorLayout, PointGroupsStandInOrderUnclippedWithSixDigitsAndTheEdit
     EXPECT_GE(page->GetSize().y, SoundLoopPanel::kPageHeight);
     const wxSize notebook = soundPage()->getSubNotebook()->GetSize();
     EXPECT_GE(notebook.x, 1072);
-    if (GetParam().notebookKeepsItsSize)
-        EXPECT_EQ(notebook.y, 505);
-    else
-        EXPECT_GT(notebook.y, 505);
+    // As high as its pages need, not the height it was made with: the keyboard below
+    // stays inside the main window.
+    EXPECT_GE(notebook.y, soundPage()->getSubNotebook()->CalcSizeFromPage(page->GetEffectiveMinSize()).y);
     EXPECT_GE(page->getWaveView()->GetSize().y, 185);
     // The view is as wide as what it draws: no undrawn strip beside the waveform.
     EXPECT_EQ(page->getWaveView()->GetSize().x, int(page->getWaveView()->getVirtualWidth()));

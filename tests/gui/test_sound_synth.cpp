@@ -169,13 +169,14 @@ TEST_F(SoundSynthTest, UsedInMapTogglesFollowTheRecordAndOpenTheirMap)
     EXPECT_EQ(panel()->getMapPage()->getCurrentMap(), 7);
 }
 
-TEST_F(SoundSynthTest, ThePageIs460PixelsHighAndItsGroupsDoNotOverlap)
+TEST_F(SoundSynthTest, ThePageIsAtLeast410PixelsHighAndItsGroupsDoNotOverlap)
 {
     start();
     showSoundsPage(MySoundParam::SUBPAGE_ANALOGUE_SETTINGS);
-    EXPECT_EQ(synth()->GetMinSize().y, 460);
-    EXPECT_EQ(synth()->GetMaxSize().y, 460);
-    EXPECT_GE(synth()->GetSize().y, 460);
+    // As high as its groups, and no less than it was drawn: so the page fits below GTK's
+    // menu bar.
+    EXPECT_GE(synth()->GetMinSize().y, SoundSynthPanel::kHeight);
+    EXPECT_GE(synth()->GetSize().y, synth()->GetMinSize().y);
     EXPECT_EQ(synth()->m_vca_env_graph->getGraphSize(), wxSize(285, 169));
     EXPECT_EQ(synth()->m_vca_env_graph->GetToolTipText(), "");
     EXPECT_TRUE(synth()->m_vcf_env_graph->GetToolTipText().StartsWith("Click to switch"));

@@ -46,21 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FitCase {
     unsigned short width, height;
-    bool scrollX, scrollY;
-    int unitsX, unitsY;
     int panelWidth, panelHeight;
 };
 
 class PanelFitRule : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(PanelFitRule, ShrinksAndScrollsOnlyInTheDirectionThatNoLongerFits)
+TEST_P(PanelFitRule, ShrinksToASmallerWindow)
 {
     const FitCase& c = GetParam();
     PanelFit fit = fitPanelToFrame(c.width, c.height, 1265, 745);
-    EXPECT_EQ(fit.scrollHorizontally, c.scrollX);
-    EXPECT_EQ(fit.scrollVertically, c.scrollY);
-    EXPECT_EQ(fit.unitsX, c.unitsX);
-    EXPECT_EQ(fit.unitsY, c.unitsY);
     EXPECT_EQ(fit.width, c.panelWidth);
     EXPECT_EQ(fit.height, c.panelHeight);
 }
@@ -68,21 +62,17 @@ TEST_P(PanelFitRule, ShrinksAndScrollsOnlyInTheDirectionThatNoLongerFits)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PanelFitRule,
     ::testing::Values(
-        // The window's own size: the panel keeps its full size, no scrolling.
-        FitCase{1265, 765, false, false, 0, 0, 1265, 745},
-        FitCase{1000, 765, true, false, 50, 0, 990, 689},
+        // The window's own size: the panel keeps its full size.
+        FitCase{1265, 765, 1265, 745}, FitCase{1000, 765, 990, 689},
         // The height is compared with the panel's height, not the window's.
-        FitCase{1265, 744, false, true, 0, 50, 1255, 668},
-        FitCase{1265, 745, false, false, 0, 0, 1265, 745},
-        FitCase{1264, 745, true, false, 50, 0, 1254, 669},
-        FitCase{600, 400, true, true, 50, 50, 590, 324},
+        FitCase{1265, 744, 1255, 668}, FitCase{1265, 745, 1265, 745}, FitCase{1264, 745, 1254, 669},
+        FitCase{600, 400, 590, 324},
         // A window smaller than its decorations gives an empty panel, not a negative one.
-        FitCase{5, 50, true, true, 50, 50, 0, 0}));
+        FitCase{5, 50, 0, 0}));
 
 TEST(PanelFitRule, FullSizeComesFromTheCaller)
 {
     PanelFit fit = fitPanelToFrame(800, 600, 800, 600);
-    EXPECT_FALSE(fit.scrollHorizontally || fit.scrollVertically);
     EXPECT_EQ(fit.width, 800);
     EXPECT_EQ(fit.height, 600);
 }
@@ -96,14 +86,10 @@ struct ClientCase {
 
 class ClientAreaRule : public ::testing::TestWithParam<ClientCase> {};
 
-TEST_P(ClientAreaRule, APanelTallerOrWiderThanTheClientAreaIsCutAndScrollsToItsFullSize)
+TEST_P(ClientAreaRule, APanelTallerOrWiderThanTheClientAreaIsCutToIt)
 {
     const ClientCase& c = GetParam();
-    const PanelFit fit = keepInsideClientArea(c.fromFrame, c.clientWidth, c.clientHeight, 1265, 745);
-    EXPECT_EQ(fit.scrollHorizontally, c.expected.scrollHorizontally);
-    EXPECT_EQ(fit.scrollVertically, c.expected.scrollVertically);
-    EXPECT_EQ(fit.unitsX, c.expected.unitsX);
-    EXPECT_EQ(fit.unitsY, c.expected.unitsY);
+    const PanelFit fit = keepInsideClientArea(c.fromFrame, c.clientWidth, c.clientHeight);
     EXPECT_EQ(fit.width, c.expected.width);
     EXPECT_EQ(fit.height, c.expected.height);
 }
@@ -111,14 +97,12 @@ TEST_P(ClientAreaRule, APanelTallerOrWiderThanTheClientAreaIsCutAndScrollsToItsF
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClientAreaRule,
     ::testing::Values(
-        // Menu and status bar take 43 pixels: the full-size panel is cut to 722 and
-        // scrolls 38 units of 20 pixels (760 >= 745).
-        ClientCase{"full_size_on_gtk", {false, false, 0, 0, 1265, 745}, 1265, 722, {false, true, 0, 38, 1265, 722}},
-        ClientCase{"fits", {false, false, 0, 0, 1265, 745}, 1265, 745, {false, false, 0, 0, 1265, 745}},
-        // Already scrolling by the frame rule: its 50 units stay.
-        ClientCase{"frame_rule_scrolls", {true, false, 50, 0, 990, 689}, 1000, 680, {true, true, 50, 38, 990, 680}},
-        ClientCase{"narrow_client", {false, false, 0, 0, 1265, 745}, 1200, 800, {true, false, 64, 0, 1200, 745}},
-        ClientCase{"no_client_area", {false, false, 0, 0, 1265, 745}, -5, 0, {true, true, 64, 38, 0, 0}}),
+        // Menu and status bar take 43 pixels: the full-size panel is cut to 722.
+        ClientCase{"full_size_on_gtk", {1265, 745}, 1265, 722, {1265, 722}},
+        ClientCase{"fits", {1265, 745}, 1265, 745, {1265, 745}},
+        ClientCase{"smaller_window", {990, 689}, 1000, 680, {990, 680}},
+        ClientCase{"narrow_client", {1265, 745}, 1200, 800, {1200, 745}},
+        ClientCase{"no_client_area", {1265, 745}, -5, 0, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PathCase {

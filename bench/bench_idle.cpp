@@ -1,6 +1,10 @@
 // CPU use of the real main window while nothing happens, and while a transfer waits for an
 // instrument that has stopped answering, as a share of one core, with the wake-ups per
-// second and the transfer engine's steps per second. The program runs its own event loop
+// second and the transfer engine's steps per second. The idle window is set against a floor
+// run beside it on the same X server in the same seconds: a bare wx program (one frame, a
+// panel and a button) woken at the same rate by a thread of its own, twice and then 21 ms of
+// sleep, as the program's pump does at rest. What the idle window costs beyond that floor is
+// the program's own. The program runs its own event loop
 // in real time, as for a user; only the far ends are stand-ins: the loopback MIDI wire
 // with the simulated instrument on it, a fake audio host and a settings file of its own.
 //
@@ -8,12 +12,14 @@
 // the delete-memory message and answers the sample request, then acknowledges nothing, so
 // the engine waits 800 ms for each packet while the pump wakes it every millisecond.
 //
-// Columns: the process's CPU time (every thread) over the wall time; the GUI thread's wake-ups
+// Columns: the process's CPU time (every thread, from the scheduler's statistics) over the
+// wall time; the floor's, measured the same way; the GUI thread's wake-ups
 // (each time it went to sleep and was woken again); the wake-ups of every thread, the pump's
 // included; the idle events the main panel took, each one step of the engine; the data
 // packets the engine sent.
 //
 // Run under a display: xvfb-run -a build-release/bench/bench_idle [seconds per run] [runs]
+// (bench_idle --floor runs the floor alone.)
 #include "app/myframe.h"
 #include "app/mypanel.h"
 #include "core/base/errornotifier.h"
@@ -25,21 +31,30 @@
 #include "support/tempdir.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 namespace {
 
-constexpr double kIdleLimitPercent = 1.0;
+// The idle window may cost at most this many times the floor.
+constexpr double kIdleLimitTimesFloor = 1.5;
 // Half of the 18 % a waiting transfer took before idle events went only where asked.
 constexpr double kWaitingTransferLimitPercent = 9.0;
 constexpr unsigned kSampleWords = 131072; // far more packets than the runs can wait for
@@ -67,12 +82,71 @@ void runEventLoopFor(int ms)
     loop.Run();
 }
 
-double processCpuSeconds()
+// CPU time every thread of `pid` has run so far, by the scheduler's own count.
+double cpuSecondsOf(pid_t pid)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    double ns = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (stat >> onCpu)
+            ns += onCpu;
+    }
+    return ns / 1e9;
+}
+
+// The floor: a bare wx window, woken as the program's pump wakes the program at rest.
+int runFloor()
+{
+    guitest::ensureApp();
+    if (!wxTheApp)
+        return 1;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Floor", wxDefaultPosition, wxSize(400, 200));
+    auto* panel = new wxPanel(frame);
+    new wxButton(panel, wxID_ANY, "Button", wxPoint(20, 20));
+    frame->Show();
+    std::atomic<bool> ending{false};
+    std::thread pump([&ending] {
+        while (!ending) {
+            wxWakeUpIdle();
+            wxWakeUpIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    static std::atomic<bool> terminated{false};
+    std::signal(SIGTERM, [](int) { terminated = true; });
+    wxEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) {
+        if (terminated)
+            loop.Exit();
+    });
+    check.Start(500);
+    loop.Run();
+    ending = true;
+    pump.join();
+    frame->Destroy();
+    return 0;
+}
+
+pid_t startFloor(const char* self)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(self, self, "--floor", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+void stopFloor(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
 // Times the GUI thread went to sleep and was woken again (voluntary and forced switches).
@@ -100,6 +174,7 @@ long allThreadSwitches()
 
 struct Run {
     double cpuPercent;
+    double floorPercent;
     double guiWakeups;
     double allWakeups;
     double steps;
@@ -111,16 +186,18 @@ struct Counters {
     long packets = 0;
 };
 
-Run measure(int seconds, const Counters& counters)
+Run measure(int seconds, const Counters& counters, pid_t floor)
 {
     const Counters before = counters;
-    const double cpu = processCpuSeconds();
+    const double cpu = cpuSecondsOf(getpid());
+    const double floorCpu = floor > 0 ? cpuSecondsOf(floor) : 0;
     const long gui = guiThreadSwitches();
     const long all = allThreadSwitches();
     const auto start = WallClock::now();
     runEventLoopFor(seconds * 1000);
     const double wall = std::chrono::duration<double>(WallClock::now() - start).count();
-    return {100.0 * (processCpuSeconds() - cpu) / wall, double(guiThreadSwitches() - gui) / wall,
+    const double floorPercent = floor > 0 ? 100.0 * (cpuSecondsOf(floor) - floorCpu) / wall : 0;
+    return {100.0 * (cpuSecondsOf(getpid()) - cpu) / wall, floorPercent, double(guiThreadSwitches() - gui) / wall,
             double(allThreadSwitches() - all) / wall, double(counters.steps - before.steps) / wall,
             double(counters.packets - before.packets) / wall};
 }
@@ -133,21 +210,24 @@ double median(std::vector<double> values)
 }
 
 // One table: a row per run, then the median and the range (lowest-highest) of each column,
-// and the CPU figure's ratio to its limit.
-void report(const char* title, const std::vector<Run>& runs, double limitPercent)
+// and the CPU figure's ratio to its limit: a share of a core, or with a floor beside it, the
+// median of the runs' ratios to the floor.
+void report(const char* title, const std::vector<Run>& runs, double limitPercent, bool withFloor)
 {
     struct Column {
         const char* heading;
         double Run::*field;
         int decimals;
     };
-    const Column columns[] = {
+    std::vector<Column> columns = {
         {"cpu % of a core", &Run::cpuPercent, 2},
         {"GUI wake-ups/s", &Run::guiWakeups, 1},
         {"all wake-ups/s", &Run::allWakeups, 1},
         {"engine steps/s", &Run::steps, 1},
         {"packets sent/s", &Run::packets, 2},
     };
+    if (withFloor)
+        columns.insert(columns.begin() + 1, Column{"floor cpu %", &Run::floorPercent, 2});
     const auto values = [&](const Column& column) {
         std::vector<double> all;
         for (const Run& run : runs)
@@ -174,6 +254,17 @@ void report(const char* title, const std::vector<Run>& runs, double limitPercent
         std::printf(" %17s", text);
     }
     const double cpu = median(values(columns[0]));
+    if (withFloor) {
+        std::vector<double> ratios;
+        for (const Run& run : runs)
+            ratios.push_back(run.floorPercent > 0 ? run.cpuPercent / run.floorPercent : 0);
+        const double ratio = median(ratios);
+        std::printf("\nfigure: idle cpu / floor = %.3f (median of the runs; limit %.1f, %s)\n", ratio,
+                    kIdleLimitTimesFloor, ratio <= kIdleLimitTimesFloor ? "within" : "OVER");
+        std::printf("figure: idle cpu %% of a core = %.3f\nfigure: floor cpu %% of a core = %.3f\n", cpu,
+                    median(values(columns[1])));
+        return;
+    }
     std::printf("\ncpu median / %.0f %% limit: %.3f (%s)\n", limitPercent, cpu / limitPercent,
                 cpu <= limitPercent ? "within" : "OVER");
 }
@@ -182,13 +273,16 @@ void report(const char* title, const std::vector<Run>& runs, double limitPercent
 
 int main(int argc, char** argv)
 {
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    if (argc > 1 && std::string(argv[1]) == "--floor")
+        return runFloor();
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows when the output goes to a file
     guitest::ensureApp();
     if (!wxTheApp)
         return 1;
 
+    const pid_t floor = startFloor("/proc/self/exe");
     TempDir settings("karvenna-bench-idle");
     PrintingNotifier notifier;
     LoopbackMidiBackend* wire = nullptr;
@@ -241,8 +335,9 @@ int main(int argc, char** argv)
     runEventLoopFor(kSettleMs);
     std::vector<Run> idle;
     for (int i = 0; i < runs; ++i)
-        idle.push_back(measure(seconds, counters));
-    report("idle window, nothing loaded", idle, kIdleLimitPercent);
+        idle.push_back(measure(seconds, counters, floor));
+    stopFloor(floor);
+    report("idle window, nothing loaded, beside the floor", idle, 0, true);
 
     const std::vector<unsigned short> words(kSampleWords, 2048);
     panel->getImage()->setSampleData(0, words.data(), unsigned(words.size()), 31250);
@@ -250,10 +345,10 @@ int main(int argc, char** argv)
     runEventLoopFor(kSettleMs);
     std::vector<Run> waiting;
     for (int i = 0; i < runs && panel->getTransferInProgress(); ++i)
-        waiting.push_back(measure(seconds, counters));
+        waiting.push_back(measure(seconds, counters, 0));
     const bool stillWaiting = panel->getTransferInProgress();
     if (!waiting.empty())
-        report("transfer to the instrument waiting 800 ms per packet", waiting, kWaitingTransferLimitPercent);
+        report("transfer to the instrument waiting 800 ms per packet", waiting, kWaitingTransferLimitPercent, false);
     std::printf("sample requests answered: %zu; transfer %s\n",
                 instrument.transcript().count(SimDirection::FromInstrument, SimMsg::SoundParam),
                 stillWaiting ? "still waiting at the end, as meant" : "ENDED EARLY: figures not valid");

@@ -33,7 +33,10 @@ void askForUpdateUIEvents(wxWindow* window);
 // work (deferred showing, tab order, the update-UI event where asked for) and the idle
 // event where asked for. A hidden `window` does only its own idle work; hidden windows
 // below it and all below them are passed over until shown, and so are top-level windows,
-// which the toolkit visits on its own. True when a window asked for more idle time.
+// which the toolkit visits on its own. While no window below asks for idle or update-UI
+// events, a pass after which nothing happened (no event handled besides the idle passes'
+// own) leaves the controls alone: their idle work comes from what happens. True when a
+// window asked for more idle time.
 bool passIdleOverShownWindows(wxWindow* window, wxIdleEvent& event);
 
 // The same for `window` alone, none of its children.

@@ -253,22 +253,31 @@ void MyPanel::OnSizeEvent(unsigned short width, unsigned short height)
 
 // ---- Refresh and transfers ------------------------------------------------------------
 
+// Only the page the notebook shows is refreshed: a hidden page is brought up to date when it
+// is shown (the page change lands here before the page is drawn or takes any input).
 void MyPanel::updateGUI()
 {
     if (m_closing)
         return;
     if (m_cfgDlg != nullptr)
         m_cfgDlg->updateGUI();
-    refreshSoundSelection();
-    if (m_soundPage != nullptr)
-        m_soundPage->updateGUI();
-    if (m_mapPage != nullptr)
+    const int shown = m_notebook != nullptr ? m_notebook->GetSelection() : wxNOT_FOUND;
+    if (shown == PAGE_SOUNDS) {
+        refreshSoundSelection();
+        if (m_soundPage != nullptr)
+            m_soundPage->updateGUI();
+    }
+    if (shown == PAGE_MAPS && m_mapPage != nullptr)
         m_mapPage->updateGUI();
-    if (m_presetPage != nullptr)
+    if (shown == PAGE_PRESETS && m_presetPage != nullptr)
         m_presetPage->updateGUI();
-    // Ends with the bank use report, which enables or blocks "&Transfer to Prophet".
-    if (m_samples != nullptr)
-        m_samples->updateGUI();
+    // The bank use report, which enables or blocks "&Transfer to Prophet", runs shown or not.
+    if (m_samples != nullptr) {
+        if (shown == PAGE_SAMPLES)
+            m_samples->updateGUI();
+        else
+            m_samples->reportBankUse();
+    }
     if (m_midiKeyboard != nullptr)
         m_midiKeyboard->Refresh(true);
 }

@@ -80,6 +80,15 @@ void Samples::updateGUI()
         m_panel->enableTransfer2ProphetControls(!overloaded);
 }
 
+void Samples::reportBankUse()
+{
+    bool overloaded = false;
+    for (unsigned bank = 0; bank < kBanks; ++bank)
+        overloaded = BankUse::of(*m_image, bank).overFull || overloaded;
+    if (m_panel != nullptr)
+        m_panel->enableTransfer2ProphetControls(!overloaded);
+}
+
 void Samples::showSlot(unsigned char slot)
 {
     SlotRow& row = m_slot[slot];

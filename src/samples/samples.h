@@ -39,6 +39,9 @@ public:
 
     // Every control from the image, then the over-full report to the main panel.
     void updateGUI();
+    // Only the end of the refresh, for a hidden page: enables or blocks "Transfer to
+    // Prophet" by the banks' use.
+    void reportBankUse();
     // "15.625kHz", "31.250kHz" or "41.667kHz"; empty for an empty slot.
     wxString getSampleRateText(unsigned char slot) const;
     void play(unsigned char slot);

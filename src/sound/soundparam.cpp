@@ -215,10 +215,18 @@ void MySoundParam::updateGUI()
 {
     const bool writeBack = getUpdateLoopParamsActive();
     setUpdateLoopParamsActive(false); // refreshing the point controls must not write them back
-    m_samplePage->updateGUI();
-    m_synthPage->displaySettings();
-    m_synthPage->updateGUI();
-    m_loopPage->updateGUI();
+    // Only the sub-page shown; another is refreshed when it is shown, through here.
+    switch (m_subNotebook->GetSelection()) {
+    case SUBPAGE_SAMPLE_CONFIGURATION:
+        m_samplePage->updateGUI();
+        break;
+    case SUBPAGE_ANALOGUE_SETTINGS:
+        m_synthPage->displaySettings();
+        m_synthPage->updateGUI();
+        break;
+    default:
+        m_loopPage->updateGUI();
+    }
     enablePlayButtons(m_image != nullptr && m_image->getSampleWords(m_sound_u8) != 0);
     m_keyboard->Refresh(true);
     // As before, not simply on: a refresh inside a data file load keeps it off.
@@ -285,6 +293,8 @@ void MySoundParam::OnNotebookChanged(wxBookCtrlEvent&)
     const int page = m_subNotebook->GetSelection();
     if (m_panel != nullptr && page >= 0)
         m_panel->soundNoteBookChanged(static_cast<unsigned char>(page));
+    else
+        updateGUI();
 }
 
 // ---- Preview --------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <vector>
+#include <wx/notebook.h>
 #include <wx/tglbtn.h>
 
 class MapShellTest : public InstrumentShellTest
@@ -28,7 +29,12 @@ protected:
     Ziduz2000& image() const { return *panel()->getImage(); }
     MapRecord& record(unsigned map) const { return image().m_map_ast[map]; }
 
-    void showMap(unsigned char map) { guitest::clickToggle(page()->getMapButton(map)); }
+    // The Maps tab in front, then the map's button clicked.
+    void showMap(unsigned char map)
+    {
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
+        guitest::clickToggle(page()->getMapButton(map));
+    }
 
     // The sound plays in `map` (transpose 0) up to `highKey`, with or without a sample.
     void placeSound(unsigned sound, unsigned map, uint8_t highKey = 60, bool withSample = true)

@@ -193,6 +193,7 @@ TEST_F(MapPageTest, ValueFieldsShowTheStoredPercentages)
 TEST_F(MapPageTest, GraphsDrawTheUsedSoundsInTheirColoursAsAStaircase)
 {
     start();
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
     for (unsigned sound : {1u, 4u, 6u})
         placeSound(sound, 0);
     placeSound(3, 0, 60, false); // belongs to the map but holds no sample
@@ -241,6 +242,7 @@ TEST_F(MapPageTest, UpperHalfMapsLabelAndOpenSoundsNineToSixteen)
     guitest::clickToggle(page()->getSoundButton(0));
     EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_SOUNDS);
     EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 8);
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
     EXPECT_FALSE(page()->getSoundButton(0)->GetValue()) << "the refresh sets the button back";
 }
 

@@ -63,6 +63,7 @@ protected:
 TEST_F(PresetFilesTest, APresetSavedFromOnePresetLoadsIntoTheCurrentOne)
 {
     startWithDialogs();
+    showPresetsTab();
     fill(2, 0x41);
     const PresetRecord saved = record(2);
     panel()->activatePreset(2);

@@ -52,6 +52,7 @@ TEST_F(PresetPageTest, IsAPageAsHighAsItsContentsBelowTheTab)
 TEST_F(PresetPageTest, MapChoicesStoreHalfAndMapAndRelabelTheSoundButtons)
 {
     start();
+    showPresetsTab();
     guitest::chooseChoiceItem(page()->m_leftMapChoice, 9); // "Map A"
     EXPECT_EQ(record(0).left_map_half, 1);
     EXPECT_EQ(record(0).left_map, 1);
@@ -69,6 +70,7 @@ TEST_F(PresetPageTest, MapChoicesStoreHalfAndMapAndRelabelTheSoundButtons)
 TEST_F(PresetPageTest, SoundButtonsShowTheSoundsOfEachMapThatHoldASample)
 {
     start();
+    showPresetsTab();
     SoundRecord& sound = image()->m_sound_ast[10]; // "11", in map "A" (map 2 of the second half)
     sound.transposeMap(1) = 0;
     sound.sample_status = SoundRecord::kHasSample;
@@ -80,6 +82,7 @@ TEST_F(PresetPageTest, SoundButtonsShowTheSoundsOfEachMapThatHoldASample)
 TEST_F(PresetPageTest, KeyboardModePressesTheMapButtonsItUses)
 {
     start();
+    showPresetsTab();
     struct Case {
         int mode;
         bool left;
@@ -97,6 +100,7 @@ TEST_F(PresetPageTest, KeyboardModePressesTheMapButtonsItUses)
 TEST_F(PresetPageTest, APresetWithoutAKeyboardModeKeepsThePreviousMapLabels)
 {
     start();
+    showPresetsTab();
     guitest::chooseChoiceItem(page()->m_leftMapChoice, 9); // preset 1 shows "Map A" and sounds 9..16
     record(1).keyboard_mode = 9;
     record(1).left_map_half = 0;
@@ -111,6 +115,7 @@ TEST_F(PresetPageTest, APresetWithoutAKeyboardModeKeepsThePreviousMapLabels)
 TEST_F(PresetPageTest, SplitPointFieldsTakeNoteNamesOnEnter)
 {
     start();
+    showPresetsTab();
     struct Case {
         const char* typed;
         unsigned char stored; // 60 (C3) where nothing is stored

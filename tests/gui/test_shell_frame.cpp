@@ -443,6 +443,7 @@ TEST_F(ShellFrameTest, CommandLineFileIsLoadedWithItsPathInTheTitle)
     start(data);
     EXPECT_EQ(frame->GetTitle(), "Karvenna - " + data);
     EXPECT_NE(panel()->getImage()->getSampleWords(2), 0u);
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
     EXPECT_FALSE(panel()->getSoundSelection()->getButton(2)->GetFont().GetWeight() == wxFONTWEIGHT_NORMAL);
     EXPECT_EQ(panel()->getSoundSelection()->getButton(0)->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
     EXPECT_EQ(panel()->getSoundSelection()->getButton(2)->GetToolTipText(), "Drop");

@@ -215,6 +215,7 @@ TEST_F(SoundSampleTest, UpperHalfLabelsAndTheUsedInMapButtonsLeadToTheirMap)
         clickUsedInMap(c.row);
         EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_MAPS);
         EXPECT_EQ(panel()->getMapPage()->getCurrentMap(), c.map);
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
         EXPECT_EQ(page()->m_usedInMapButtons[c.row]->GetValue(), c.used) << "shows the record again";
         EXPECT_EQ(std::memcmp(&before, &record(11), sizeof before), 0);
     }

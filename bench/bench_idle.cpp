@@ -29,6 +29,7 @@
 #include "support/guitest.h"
 #include "support/siminstrument.h"
 #include "support/tempdir.h"
+#include "schedstat.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,20 +81,6 @@ void runEventLoopFor(int ms)
     stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
     stop.StartOnce(ms);
     loop.Run();
-}
-
-// CPU time every thread of `pid` has run so far, by the scheduler's own count.
-double cpuSecondsOf(pid_t pid)
-{
-    double ns = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream stat(task.path() / "schedstat");
-        double onCpu = 0;
-        if (stat >> onCpu)
-            ns += onCpu;
-    }
-    return ns / 1e9;
 }
 
 // The floor: a bare wx window, woken as the program's pump wakes the program at rest.

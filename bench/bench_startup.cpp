@@ -8,6 +8,7 @@
 //
 // Run under a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/bench_startup build/karvenna [other/karvenna] [starts]
+#include "schedstat.h"
 #include "support/tempdir.h"
 
 #include <X11/Xatom.h>
@@ -32,20 +33,6 @@ namespace {
 constexpr int kMapTimeoutMs = 60000;
 
 using Clock = std::chrono::steady_clock;
-
-// Nanoseconds every thread of `pid` has run so far.
-double cpuMsOf(pid_t pid)
-{
-    double ns = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream stat(task.path() / "schedstat");
-        double onCpu = 0;
-        if (stat >> onCpu)
-            ns += onCpu;
-    }
-    return ns / 1e6;
-}
 
 long windowPid(Display* display, Window window)
 {
@@ -107,7 +94,7 @@ Start waitForMap(Display* display, pid_t pid, Clock::time_point started)
             XNextEvent(display, &event);
             if (event.type == MapNotify && isMainWindow(display, event.xmap.window, pid)) {
                 Start start;
-                start.cpuMs = cpuMsOf(pid);
+                start.cpuMs = 1000 * cpuSecondsOf(pid);
                 start.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
                 return start;
             }

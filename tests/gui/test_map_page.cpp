@@ -249,6 +249,7 @@ TEST_F(MapPageTest, UpperHalfMapsLabelAndOpenSoundsNineToSixteen)
 TEST_F(MapPageTest, VcfGraphClicksSwitchTheViewAndItsTitle)
 {
     start();
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
     placeSound(0, 0);
     image().m_sound_ast[0].filt_env_amount = 128;
     record(0)[MapScaling::MapByte::EnvAmount] = 64; // 50 %: the amount hangs from the top

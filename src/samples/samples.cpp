@@ -14,6 +14,7 @@
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 #include <wx/gauge.h>
@@ -27,13 +28,11 @@ const char* const kWaveWildcard = "Wave files (*.wav)|*.wav";
 const wxColour kWhite(255, 255, 255);
 const wxColour kRed(255, 0, 0);
 
-// Stored names are bytes: UTF-8 when typed here, anything when they came from a file.
+// Stored names are bytes: UTF-8 when typed here, anything when they came from a file. Shown
+// by the one rule for names, as the sound selection row shows them.
 wxString nameForDisplay(const char* bytes)
 {
-    if (bytes == nullptr || bytes[0] == '\0')
-        return wxString();
-    const wxString utf8 = wxString::FromUTF8(bytes);
-    return utf8.empty() ? wxString(bytes, wxConvISO8859_1) : utf8;
+    return bytes == nullptr ? wxString() : displayName(std::string(bytes, strnlen(bytes, Ziduz2000::kNameBytes)));
 }
 
 } // namespace

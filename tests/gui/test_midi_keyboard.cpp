@@ -45,6 +45,11 @@ protected:
     }
 };
 
+// Moves the display's real pointer: runs alone, so no other test's window is in its way.
+class MidiKeyboardRealInput : public MidiKeyboardTest
+{
+};
+
 TEST_F(MidiKeyboardTest, APresetChosenOnThePageShowsInTheWindowEvenWhileHidden)
 {
     start();
@@ -79,7 +84,7 @@ TEST_F(MidiKeyboardTest, TheWindowHasItsSizeAWheelAndAKeyboardBesideIt)
 
 // The wheel's maximum is at its top, as on a keyboard's modulation wheel: a real click
 // near the top moves it there and sends nearly 127.
-TEST_F(MidiKeyboardTest, AClickNearTheTopOfTheWheelGivesNearlyItsMaximum)
+TEST_F(MidiKeyboardRealInput, AClickNearTheTopOfTheWheelGivesNearlyItsMaximum)
 {
     start();
     showWindow();

@@ -80,6 +80,8 @@ std::string str(const wxColour& c)
 // Far apart at a glance: black against white is 765, white text on black against black
 // text on white about as far; a 1-pixel frame that the inside leaves out is 0.
 constexpr int kAtAGlance = 300;
+// Released buttons differ only by their labels' pixels (two digits cover more than one).
+constexpr int kAlike = 100;
 
 // The pressed button against each released one of its row: far apart; the released ones
 // alike (but for `ownColour`, which keeps a colour of its own).
@@ -94,7 +96,7 @@ void expectOnlyPressedStandsOut(const std::function<wxToggleButton*(unsigned)>& 
         const wxColour other = drawnInside(button(i));
         EXPECT_GT(difference(current, other), kAtAGlance) << "button " << i + 1 << ": " << str(other) << " against the current "
                                                           << str(current);
-        EXPECT_LT(difference(released, other), 40) << "button " << i + 1 << ": " << str(other);
+        EXPECT_LT(difference(released, other), kAlike) << "button " << i + 1 << ": " << str(other);
     }
 }
 

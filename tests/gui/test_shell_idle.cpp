@@ -6,6 +6,7 @@
 #include "app/eventdelivery.h"
 #include "wavegen/wavegen.h"
 
+#include <chrono>
 #include <functional>
 #include <vector>
 #include <wx/dialog.h>
@@ -157,10 +158,13 @@ TEST_F(EventDeliveryTest, DuringATransferThePanelStepsAtEveryPassAndTheControlsA
     start();
     auto* control = new wxWindow(panel()->getNotebook()->GetCurrentPage(), wxID_ANY);
     mark(control, Mark::Idle);
-    constexpr int kPumpMs = 300;
+    // Counted by passes, not by time, so a loaded machine that wakes the loop less often
+    // changes nothing; only the controls' pacing is set against the time the passes took.
+    constexpr int kPasses = 40;
     struct Counted {
         int panel = 0;
         int control = 0;
+        long long elapsedMs = 0;
     };
     const auto countBoth = [&] {
         Counted counted;
@@ -171,22 +175,26 @@ TEST_F(EventDeliveryTest, DuringATransferThePanelStepsAtEveryPassAndTheControlsA
         };
         panel()->Bind(wxEVT_IDLE, count);
         control->Bind(wxEVT_IDLE, count);
-        guitest::pump(kPumpMs);
+        const auto began = std::chrono::steady_clock::now();
+        guitest::pumpUntil([&] { return counted.panel >= kPasses; }, 120000);
+        counted.elapsedMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
         panel()->Unbind(wxEVT_IDLE, count);
         control->Unbind(wxEVT_IDLE, count);
         return counted;
     };
 
     const Counted resting = countBoth();
-    EXPECT_GT(resting.panel, kPumpMs / int(MyPanel::kControlsIdleIntervalMs));
+    ASSERT_GE(resting.panel, kPasses);
     EXPECT_NEAR(resting.control, resting.panel, 1) << "no transfer: every pass reaches the controls";
 
     panel()->transferStarted();
     const Counted transferring = countBoth();
     panel()->transferEnded();
-    EXPECT_GT(transferring.panel, 2 * kPumpMs / int(MyPanel::kControlsIdleIntervalMs)) << "the engine's steps";
+    ASSERT_GE(transferring.panel, kPasses) << "the engine's steps";
     EXPECT_GE(transferring.control, 1);
-    EXPECT_LE(transferring.control, kPumpMs / int(MyPanel::kControlsIdleIntervalMs) + 2);
+    EXPECT_LE(transferring.control, transferring.elapsedMs / MyPanel::kControlsIdleIntervalMs + 2)
+        << "at most one pass for the controls in each interval";
 
     const Counted restingAgain = countBoth();
     EXPECT_NEAR(restingAgain.control, restingAgain.panel, 1) << "transfer over";

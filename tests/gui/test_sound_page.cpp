@@ -23,6 +23,7 @@
 #include "support/simlink.h"
 #include "wavegen/wavegen.h"
 
+#include <vector>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -466,11 +467,15 @@ TEST_F(SoundPageTest, SelectionTooltipsShowNamesAsTheSamplesPageDoes)
     } names[] = {{"Choir", "Choir"}, {"Ch\xc5\x93ur", "Ch\xc5\x93ur"}, {"Caf\xe9", "Caf\xc3\xa9"}};
     for (unsigned char sound = 0; sound < 3; ++sound)
         loadSample(sound, 100, names[sound].stored);
+    std::vector<wxString> tips;
+    panel()->activateSoundOnGui(0);
+    for (unsigned char sound = 0; sound < 3; ++sound)
+        tips.push_back(panel()->getSoundSelection()->getButton(sound)->GetToolTipText());
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SAMPLES); // brought up to date in front
     Samples* samples = panel()->getSamplesPage();
     for (unsigned char sound = 0; sound < 3; ++sound) {
-        const wxString tip = panel()->getSoundSelection()->getButton(sound)->GetToolTipText();
-        EXPECT_EQ(tip, wxString::FromUTF8(names[sound].shown)) << int(sound);
-        EXPECT_EQ(tip, samples->m_slot[sound].name->GetValue()) << int(sound);
+        EXPECT_EQ(tips[sound], wxString::FromUTF8(names[sound].shown)) << int(sound);
+        EXPECT_EQ(tips[sound], samples->m_slot[sound].name->GetValue()) << int(sound);
     }
 }
 

@@ -200,10 +200,12 @@ void MapPanel::createVelocityPanel()
     m_sliders[VELOCITY_SAMPLE_START]->SetToolTip(kSampleStartTip);
     put(m_sliders[VELOCITY_SAMPLE_START], wxALIGN_BOTTOM);
 
-    put(newLabel(p, "Attack "), wxALIGN_RIGHT | wxLEFT, 1);
-    put(newLabel(p, "Release"), wxALIGN_RIGHT);
-    put(newLabel(p, "VCA Peak"), wxALIGN_RIGHT);
-    put(newLabel(p, "VFC Peak"), wxALIGN_RIGHT | wxBOTTOM | wxLEFT);
+    // The labels keep their sliders' side borders: at a large font they are wider than the
+    // sliders and would otherwise run into each other.
+    put(newLabel(p, "Attack "), wxALIGN_RIGHT | wxLEFT | wxRIGHT, 1);
+    put(newLabel(p, "Release"), wxALIGN_RIGHT | wxLEFT | wxRIGHT);
+    put(newLabel(p, "VCA Peak"), wxALIGN_RIGHT | wxLEFT | wxRIGHT);
+    put(newLabel(p, "VFC Peak"), wxALIGN_RIGHT | wxBOTTOM | wxLEFT | wxRIGHT);
     put(newLabel(p, wxEmptyString), wxALL);
     put(newLabel(p, "Sample Start"), wxALIGN_CENTER_HORIZONTAL | wxBOTTOM | wxLEFT | wxRIGHT)
         ->SetToolTip(kSampleStartTip);
@@ -310,8 +312,9 @@ void MapPanel::createFilterPanel()
     const int sliderFlags[] = {wxLEFT | wxRIGHT, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT,
                                wxLEFT | wxRIGHT, wxLEFT | wxRIGHT};
     const char* const labels[] = {"Cutoff ", "Reson.", "Env. Amt", "KB Track"};
-    const int labelFlags[] = {wxALIGN_RIGHT | wxLEFT, wxALIGN_RIGHT | wxLEFT, wxALIGN_RIGHT,
-                              wxALIGN_RIGHT | wxLEFT | wxRIGHT};
+    // Side borders as the sliders have: the labels never run into each other.
+    const int labelFlags[] = {wxALIGN_RIGHT | wxLEFT | wxRIGHT, wxALIGN_RIGHT | wxLEFT | wxRIGHT,
+                              wxALIGN_RIGHT | wxLEFT | wxRIGHT, wxALIGN_RIGHT | wxLEFT | wxRIGHT};
     const int fieldFlags[] = {wxALIGN_RIGHT | wxBOTTOM, wxALIGN_RIGHT, wxALIGN_RIGHT, wxALIGN_RIGHT | wxLEFT | wxRIGHT};
     for (unsigned i = 0; i < 4; ++i) {
         m_sliders[FILTER_CUTOFF + i] = newScalingSlider(p);
@@ -339,7 +342,8 @@ void MapPanel::createSoundBlock(wxSizer* outerGrid)
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     grid->Add(0, 18, 0, 0, kBorder);
     grid->Add(0, 0, 0, 0, kBorder);
-    grid->Add(newLabel(m_outerPanel, "Using"), 1, wxALIGN_CENTER_HORIZONTAL | wxTOP, kBorder);
+    // A gap between the two words, at any font.
+    grid->Add(newLabel(m_outerPanel, "Using"), 1, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxRIGHT, kBorder);
     grid->Add(newLabel(m_outerPanel, "Sound"), 1, wxALIGN_CENTER_HORIZONTAL | wxTOP, kBorder);
     for (unsigned button = 0; button < kSoundButtons; ++button) {
         auto* soundButton = new wxToggleButton(m_outerPanel, wxID_ANY, wxString::Format("%u", button + 1),

@@ -110,7 +110,7 @@ wxPanel* MapScaledValuesDialog::createVelocityGroup()
                {"", false, wxALL},
                {"Attack ", false, kCentre | wxLEFT},
                {"Release", false, kCentre},
-               {"VCA Peak", false, kCentre},
+               {"VCA Peak", false, kCentre | wxLEFT},
                {"VCF Peak", false, kCentre | wxLEFT | wxBOTTOM}});
     wxStaticText* start = newLabel(panel, "S. Start");
     start->SetToolTip("Sample Start Point");

@@ -1,6 +1,9 @@
 #include "layout/samplespanel.h"
 
+#include "controls/pagefont.h"
+
 #include <algorithm>
+#include <utility>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/settings.h>
@@ -157,9 +160,15 @@ void SamplesPanel::createSlotRow(wxSizer* grid, int slot)
     // only what is typed).
     row.name = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
     // Fields as tall as the buttons: some toolkit states measure a new field taller.
+    // The rate and name fields as wide as their longest texts in the page's font: the
+    // fastest rate, and a name the wave generator gives, with the longest note name.
     const int height = row.play->GetBestSize().y;
-    for (wxTextCtrl* field : {row.length, row.rate, row.name})
-        field->SetInitialSize(wxSize(field->GetBestSize().x, height));
+    const std::pair<wxTextCtrl*, wxString> fields[] = {
+        {row.length, wxEmptyString}, {row.rate, "41.667kHz"}, {row.name, "WaveGen C#-1"}};
+    for (const auto& [field, widest] : fields) {
+        PageFont::holdTextField(field, field->GetBestSize().x, widest);
+        field->SetInitialSize(wxSize(field->GetMinSize().x, height));
+    }
 
     grid->Add(row.label, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
     for (wxWindow* control : std::initializer_list<wxWindow*>{row.length, row.rate, row.play, row.remove, row.import,

@@ -14,6 +14,7 @@
 #include "samples/loadsample.h"
 #include "samples/samples.h"
 #include "sound/soundparam.h"
+#include "wavegen/waveexport.h"
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
@@ -69,10 +70,9 @@ constexpr int kButtonTextMargin = 4; // each side of a button's text, inside its
 
 // The room the control's text needs, or nothing for a control without a text: a line of
 // its font high; as wide as GTK asks for a label or check box with its text on one line
-// (a narrower label wraps, its second line cut off), a button's text with a little room
-// inside the frame. (GTK's own requests for buttons and fields hold its theme's padding,
-// which the pages' sizes leave out by design; fields are sized for their longest value
-// where they are built.)
+// (a narrower label wraps, its second line cut off), a button's or a one-line field's
+// text with a little room inside the frame. (GTK's own requests for buttons and fields
+// hold its theme's padding, which the pages' sizes leave out by design.)
 wxSize textNeeds(wxControl* control)
 {
     using Preferred = void (*)(void*, int*, int*);
@@ -81,6 +81,22 @@ wxSize textNeeds(wxControl* control)
     if (preferredWidth == nullptr) {
         ADD_FAILURE() << "GTK's size requests are not reachable";
         return wxSize();
+    }
+    // A field shows its whole value: the value fits GTK's text area inside its frame.
+    if (auto* field = dynamic_cast<wxTextCtrl*>(control); field != nullptr && !field->IsMultiLine()) {
+        struct Area {
+            int x, y, width, height;
+        };
+        using TextArea = void (*)(void*, Area*);
+        static const auto textArea = reinterpret_cast<TextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+        const wxString value = field->GetValue();
+        if (value.empty() || textArea == nullptr)
+            return wxSize();
+        Area area{};
+        textArea(field->GetHandle(), &area);
+        // GTK rounds a text's extent up to the next pixel.
+        const int frame = field->GetSize().x - area.width;
+        return wxSize(field->GetTextExtent(value).x - 1 + frame, 0);
     }
     const wxString text = control->GetLabel();
     if (text.empty())
@@ -193,6 +209,43 @@ wxWindow* clippingAncestor(wxWindow* window, bool withoutScrolling)
     return nullptr;
 }
 
+// Titles laid out as two labels in neighbouring cells, which meet to read as one word.
+struct SplitTitle {
+    int subPage; // of the sound page, or -1: elsewhere
+    const char* first;
+    const char* second;
+};
+const SplitTitle kSplitTitles[] = {
+    {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "VCA Envel", "ope"},
+    {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "VCF Envel", "ope"},
+    {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "Used ", "in Map"},
+    {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Mem", "ory"},
+    {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Sample", " Configuration"},
+    {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Used ", "in Map"},
+    {-1, "Fil", "ter"}, // the map's scaled values
+};
+
+// Two labels of one row whose texts would run together: they touch or overlap, and are
+// not the halves of one title.
+bool runTogether(wxWindow* a, wxWindow* b)
+{
+    auto* left = dynamic_cast<wxStaticText*>(a);
+    auto* right = dynamic_cast<wxStaticText*>(b);
+    if (left == nullptr || right == nullptr || left->GetLabel().empty() || right->GetLabel().empty())
+        return false;
+    if (left->GetPosition().x > right->GetPosition().x)
+        std::swap(left, right);
+    // A space at either end keeps the texts apart.
+    if (left->GetLabel().EndsWith(" ") || right->GetLabel().StartsWith(" "))
+        return false;
+    for (const SplitTitle& split : kSplitTitles)
+        if (left->GetLabel() == split.first && right->GetLabel() == split.second)
+            return false;
+    wxRect reach = left->GetRect();
+    reach.width += 1; // up to the first pixel after it
+    return reach.Intersects(right->GetRect());
+}
+
 // The frame's menu and status bars lie outside its client area by design.
 bool isBar(wxWindow* window)
 {
@@ -207,6 +260,7 @@ struct Faults {
     bool withoutScrolling = false;
     std::vector<std::string> squeezed;
     std::vector<std::string> overlaps;
+    std::vector<std::string> touching;
     std::vector<std::string> outside;
 
     void collect(wxWindow* root)
@@ -235,6 +289,10 @@ struct Faults {
                 if (!dynamic_cast<wxStaticBox*>(shown[i]) && !dynamic_cast<wxStaticBox*>(shown[j]) &&
                     shown[i]->GetRect().Intersects(shown[j]->GetRect()))
                     overlaps.push_back(describe(shown[i]) + " / " + describe(shown[j]));
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                if (runTogether(shown[i], shown[j]))
+                    touching.push_back(describe(shown[i]) + " / " + describe(shown[j]));
         for (wxWindow* child : shown)
             collect(child);
     }
@@ -265,6 +323,7 @@ protected:
         faults.collect(window);
         EXPECT_EQ(faults.squeezed, std::vector<std::string>{});
         EXPECT_EQ(faults.overlaps, std::vector<std::string>{});
+        EXPECT_EQ(faults.touching, std::vector<std::string>{});
         EXPECT_EQ(faults.outside, std::vector<std::string>{});
     }
 
@@ -318,6 +377,11 @@ TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
 {
     startAtFontSize();
     wxCommandEvent command;
+    // The samples page's fields with their longest texts: the fastest rate, a generated
+    // sample's name with the longest note name.
+    const std::vector<uint16_t> wave(1000, Ziduz2000::kSilence);
+    exportGeneratedWave(*panel()->getImage(), 0, wave.data(), wave.size(), 2, 13);
+    panel()->refreshNotebook();
     showPage(MyPanel::PAGE_SAMPLES, "samples");
     showSoundPage(MySoundParam::SUBPAGE_LOOP_EDITOR, "loop_editor");
     showSoundPage(MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "analogue_settings");
@@ -356,20 +420,9 @@ void findLabels(wxWindow* root, const wxString& text, std::vector<wxStaticText*>
 TEST_P(FontSizeTest, TitlesInTwoHalvesMeet)
 {
     startAtFontSize();
-    struct Split {
-        int subPage;
-        const char* first;
-        const char* second;
-    };
-    const Split splits[] = {
-        {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "VCA Envel", "ope"},
-        {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "VCF Envel", "ope"},
-        {MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, "Used ", "in Map"},
-        {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Mem", "ory"},
-        {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Sample", " Configuration"},
-        {MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, "Used ", "in Map"},
-    };
-    for (const Split& split : splits) {
+    for (const SplitTitle& split : kSplitTitles) {
+        if (split.subPage < 0)
+            continue;
         SCOPED_TRACE(std::string(split.first) + split.second);
         wxNotebook* subPages = panel()->getSoundPage()->getSubNotebook();
         subPages->SetSelection(split.subPage);

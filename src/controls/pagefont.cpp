@@ -6,6 +6,7 @@
 #include <cmath>
 #include <wx/anybutton.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -58,8 +59,10 @@ void remeasureLabels(wxWindow* root)
         if (child->IsTopLevel())
             continue;
         // Invalidating a child's measure invalidates its parents' too. A button with a font
-        // of its own was measured in the page's.
+        // of its own was measured in the page's; a choice box made empty was measured
+        // without a text to show.
         if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxCheckBox*>(child) != nullptr ||
+            dynamic_cast<wxChoice*>(child) != nullptr ||
             (dynamic_cast<wxAnyButton*>(child) != nullptr && child->GetFont() != root->GetFont()))
             child->InvalidateBestSize();
         remeasureLabels(child);

@@ -33,8 +33,8 @@ void holdSize(wxWindow* control, int width = -1);
 void holdLineHeight(wxWindow* control);
 // Exactly `width` pixels wide, or what `widest` needs at the field's font.
 void holdTextField(wxTextCtrl* field, int width, const wxString& widest);
-// The labels, check boxes and buttons with a font of their own below `root`, measured
-// anew at their next layout.
+// The labels, check boxes, choice boxes and buttons with a font of their own below
+// `root`, measured anew at their next layout.
 void remeasureLabels(wxWindow* root);
 // Lays out `root` and then every window below it on the screen that has a sizer, parents
 // first: a window whose size stays the same would otherwise keep its children where they were.

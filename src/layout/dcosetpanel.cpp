@@ -49,11 +49,11 @@ DCOSetPanel::DCOSetPanel(wxWindow* parent, wxWindowID id, const wxPoint& positio
 {
     wxFlexGridSizer* page = flexGrid(2);
     m_outerPanel = tabPanel(this);
-    wxFlexGridSizer* groups = flexGrid(3);
-    groups->Add(createDcoGroup(), 1, wxEXPAND | wxALL, kBorder);
-    groups->Add(createModulationGroup(), 1, wxEXPAND | wxALL, kBorder);
-    groups->Add(createEnvelopeGroup(), 1, wxEXPAND | wxALL, kBorder);
-    settle(m_outerPanel, groups);
+    m_groups = flexGrid(3);
+    m_groups->Add(createDcoGroup(), 1, wxEXPAND | wxALL, kBorder);
+    m_groups->Add(createModulationGroup(), 1, wxEXPAND | wxALL, kBorder);
+    m_groups->Add(createEnvelopeGroup(), 1, wxEXPAND | wxALL, kBorder);
+    settle(m_outerPanel, m_groups);
     page->Add(m_outerPanel, 1, wxEXPAND | wxALL, kBorder);
     SetSizer(page);
     Layout();
@@ -63,6 +63,21 @@ DCOSetPanel::DCOSetPanel(wxWindow* parent, wxWindowID id, const wxPoint& positio
 DCOSetPanel::~DCOSetPanel()
 {
     connectControls(false);
+}
+
+bool DCOSetPanel::stackGroups()
+{
+    if (m_groups->GetCols() == 2)
+        return false;
+    m_groups->SetCols(2);
+    // The sizes measured for three columns no longer hold.
+    for (wxWindow* window : {static_cast<wxWindow*>(m_outerPanel), static_cast<wxWindow*>(this)}) {
+        window->SetMinSize(wxDefaultSize);
+        window->InvalidateBestSize();
+    }
+    m_groups->Fit(m_outerPanel);
+    GetSizer()->Fit(this);
+    return true;
 }
 
 wxPanel* DCOSetPanel::createDcoGroup()

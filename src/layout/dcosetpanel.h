@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/panel.h>
 
+class wxFlexGridSizer;
 class wxRadioBox;
 class wxSlider;
 class wxStaticText;
@@ -15,6 +16,10 @@ class DCOSetPanel : public wxPanel
 public:
     DCOSetPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style);
     ~DCOSetPanel() override;
+
+    // The three groups side by side are wider than a small display at a large font; there
+    // the envelope goes under the other two. Returns whether the page changed.
+    bool stackGroups();
 
     // The panels and controls, for the page and for tests that drive them.
     wxPanel* m_outerPanel = nullptr;
@@ -57,6 +62,9 @@ protected:
     virtual void OnADSRChange(wxScrollEvent& event) { event.Skip(); }
 
 private:
+    // The groups: three columns side by side, or two with the envelope below.
+    wxFlexGridSizer* m_groups = nullptr;
+
     wxPanel* createDcoGroup();
     wxPanel* createModulationGroup();
     wxPanel* createEnvelopeGroup();

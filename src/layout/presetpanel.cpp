@@ -206,12 +206,17 @@ PresetPanel::PresetPanel(wxWindow* parent, wxWindowID id, const wxPoint& positio
     // As high as its contents: GTK's menu and status bars leave the main window less room
     // than the page was drawn with, and squeezed controls cannot draw.
     SetSizer(page);
+    fitToContents();
+    connectEvents();
+}
+
+void PresetPanel::fitToContents()
+{
     // The layout alone keeps the page this high, whatever its parent offers.
-    const int height = page->CalcMin().y;
+    const int height = GetSizer()->CalcMin().y;
     SetMinSize(wxSize(-1, height));
     SetMaxSize(wxSize(-1, height));
     Layout();
-    connectEvents();
 }
 
 PresetPanel::~PresetPanel()

@@ -32,6 +32,10 @@ public:
                 const wxSize& size = wxSize(980, kHeight), long style = wxTAB_TRAVERSAL);
     ~PresetPanel() override;
 
+    // Keeps the page as high as its contents, whatever its parent offers; again after its
+    // controls were measured anew.
+    void fitToContents();
+
     // The windows and menus, in the order they are created; public for the subclass and
     // for tests that drive them. Preset button n is m_presetButton[n - 1], sound button
     // k is m_usingSound[k - 1].

@@ -36,6 +36,7 @@ MyPresetParam::MyPresetParam(wxWindow* parent, MyPanel* panel, Ziduz2000* image,
     updateGUI();
     m_refit = std::make_unique<FirstPaintRefit>(*this, [this] {
         PageFont::remeasureLabels(this);
+        m_page->fitToContents();
         PageFont::fitAgain(this);
     });
 }

@@ -1,6 +1,7 @@
 #include "wavegen/wavegen.h"
 
 #include "app/mypanel.h"
+#include "controls/compactstyle.h"
 #include "controls/pagefont.h"
 #include "controls/wavedisp.h"
 #include "core/audio/audio.h"
@@ -137,15 +138,31 @@ void WaveGen::buildLayout(const wxSize& size)
     SetSize(wxSize(width, size.y + notebookSize.y - kNotebookHeight));
 }
 
-wxSize WaveGen::fitNotebook(const wxSize& dialogSize)
+wxSize WaveGen::notebookNeeds() const
 {
     wxSize pages(0, 0);
     for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
         pages.IncTo(contentsSize(m_notebook->GetPage(i)));
-    const wxSize needed = m_notebook->CalcSizeFromPage(pages);
+    return m_notebook->CalcSizeFromPage(pages);
+}
+
+bool WaveGen::stackOscillatorGroups()
+{
+    bool changed = false;
+    for (DCOSet* page : m_dcoSet)
+        changed = page->stackGroups() || changed;
+    return changed;
+}
+
+wxSize WaveGen::fitNotebook(const wxSize& dialogSize)
+{
+    wxSize needed = notebookNeeds();
+    const wxSize room = notebookRoom();
+    // A page that scrolls sideways hides part of a group; a taller page fits more often.
+    if (needed.x > room.x && stackOscillatorGroups())
+        needed = notebookNeeds();
     wxSize fitted(dialogSize.x - kRowMargin, kNotebookHeight);
     fitted.IncTo(needed);
-    const wxSize room = notebookRoom();
     // Pages wider than the room scroll sideways: their scroll bar takes room below the contents.
     if (needed.x > room.x)
         fitted.y = std::max(fitted.y, needed.y + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
@@ -194,6 +211,7 @@ wxPanel* WaveGen::createPage(wxWindow* parent)
     auto* page = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL);
     page->SetScrollRate(kPageScrollStep, kPageScrollStep);
+    CompactStyle::keepScrollBarsShown(page);
     return page;
 }
 

@@ -113,6 +113,10 @@ private:
     // The notebook at its given size, or larger where a page needs more, but never more
     // than the size limit leaves it: then the pages scroll. Its size.
     wxSize fitNotebook(const wxSize& dialogSize);
+    // The notebook's size that shows every page whole.
+    wxSize notebookNeeds() const;
+    // Puts each oscillator page's envelope under its other groups; whether any page changed.
+    bool stackOscillatorGroups();
     // The most the dialog may take.
     wxSize sizeLimit() const;
     // The most the notebook may take: the size limit less the dialog's other rows.

@@ -98,6 +98,15 @@ wxSize textNeeds(wxControl* control)
         const int frame = field->GetSize().x - area.width;
         return wxSize(field->GetTextExtent(value).x - 1 + frame, 0);
     }
+    // A choice box is as high as GTK draws its chosen item at the choice's font.
+    if (dynamic_cast<wxChoice*>(control) != nullptr) {
+        static const auto preferredHeight =
+            reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+        int height = 0;
+        if (preferredHeight != nullptr)
+            preferredHeight(control->GetHandle(), &height, nullptr);
+        return wxSize(0, height);
+    }
     const wxString text = control->GetLabel();
     if (text.empty())
         return wxSize();

@@ -3,6 +3,7 @@
 #include "test_shell_fixture.h"
 
 #include "controls/wavedisp.h"
+#include "wavegen/dcoset.h"
 #include "wavegen/wavegen.h"
 #include "wavegen/wavekeyboard.h"
 
@@ -10,6 +11,8 @@
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,23 @@ wxRect inDialog(wxWindow* window)
 {
     wxWindow* dialog = wxGetTopLevelParent(window);
     return wxRect(dialog->ScreenToClient(window->GetScreenPosition()), window->GetSize());
+}
+
+// The shown windows below `parent` that hold no others: the controls a user sees.
+std::vector<wxWindow*> shownControls(wxWindow* parent)
+{
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (!child->IsShown())
+            continue;
+        if (child->GetChildren().empty()) {
+            controls.push_back(child);
+            continue;
+        }
+        const std::vector<wxWindow*> inner = shownControls(child);
+        controls.insert(controls.end(), inner.begin(), inner.end());
+    }
+    return controls;
 }
 
 class WaveGenFitTest : public ShellTest
@@ -96,7 +116,6 @@ TEST_F(WaveGenFitTest, GivenLessRoomThanItsPagesNeedItsPagesScroll)
     const Case cases[] = {
         {4, wxSize(800, 900)},  // narrower than every page
         {12, wxSize(1000, 560)}, // narrower, and too low for the pages
-        {12, wxSize(1280, 1024)}, // the test display's size: only the oscillator pages are wider
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + " pt within " + text(c.limit));
@@ -149,6 +168,45 @@ TEST_F(WaveGenFitTest, GivenLessRoomThanItsPagesNeedItsPagesScroll)
         frame = nullptr;
         guitest::pump(50);
     }
+}
+
+// On a 1280 x 1024 display at the largest font, the three groups of an oscillator page
+// side by side are wider than the display: the envelope goes under the other two, so that
+// every control shows without scrolling sideways.
+TEST_F(WaveGenFitTest, OnASmallDisplayAtTheLargestFontEveryOscillatorControlShowsWithoutScrolling)
+{
+    const wxSize limit(1280, 1024);
+    startAtFontSize(12);
+    auto* gen = new WaveGen(panel(), wxID_ANY, 0, nullptr, nullptr, nullptr, wxDefaultPosition, kGivenSize,
+                            WaveGen::kStyle, "frame", limit);
+    showEveryPage(gen);
+    EXPECT_LE(gen->GetSize().x, limit.x) << text(gen->GetSize());
+    EXPECT_LE(gen->GetSize().y, limit.y) << text(gen->GetSize());
+
+    wxNotebook* notebook = gen->getNotebook();
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        notebook->SetSelection(i);
+        guitest::pump(100);
+        wxWindow* page = notebook->GetPage(i);
+        const wxRect shown(page->GetClientSize());
+        const wxSize contents = page->GetSizer()->GetMinSize();
+        EXPECT_GE(shown.width, contents.x) << "the page scrolls sideways";
+        EXPECT_GE(shown.height, contents.y) << "the page scrolls down";
+        for (wxWindow* control : shownControls(page)) {
+            const wxRect placed(page->ScreenToClient(control->GetScreenPosition()), control->GetSize());
+            EXPECT_TRUE(shown.Contains(placed)) << control->GetClassInfo()->GetClassName() << " \""
+                                                << control->GetLabel() << "\" at " << placed.x << "," << placed.y;
+        }
+    }
+    DCOSet* oscillator = gen->getDCOSet(0);
+    notebook->SetSelection(1);
+    guitest::pump(100);
+    guitest::screenshot(gen, "wavegen_fit_12_1280_oscillator");
+    // The envelope lies below the oscillator's own group.
+    EXPECT_GT(oscillator->m_envelopePanel->GetPosition().y, oscillator->m_dcoPanel->GetRect().GetBottom());
+    gen->Destroy();
+    guitest::pump(50);
 }
 
 } // namespace

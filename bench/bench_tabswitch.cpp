@@ -51,8 +51,9 @@ std::string writeLargestDataFile(const std::string& folder)
     return path;
 }
 
-// Every event the window has pending, the idle pass after them included.
-void finishPendingEvents()
+// Every event the window has pending, the idle pass after them included. (Not inlined, nor
+// showPage: a profiler can collect exactly the switches, e.g. callgrind's --toggle-collect.)
+[[gnu::noinline]] void finishPendingEvents()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     do {
@@ -60,6 +61,13 @@ void finishPendingEvents()
             loop->Dispatch();
         wxTheApp->ProcessIdle();
     } while (loop->Pending());
+}
+
+// The switch itself up to the new page painted.
+[[gnu::noinline]] void showPage(wxFrame* frame, wxNotebook* notebook, int page)
+{
+    notebook->SetSelection(page);
+    frame->Update();
 }
 
 struct Switch {
@@ -82,8 +90,7 @@ Switch timeSwitches(wxFrame* frame, wxNotebook* notebook, int page, int repeats)
         notebook->SetSelection(other);
         guitest::pump(kSettleMs);
         const auto start = Clock::now();
-        notebook->SetSelection(page);
-        frame->Update();
+        showPage(frame, notebook, page);
         const double repaint = msSince(start);
         finishPendingEvents();
         const double settled = msSince(start);

@@ -8,6 +8,7 @@
 #include "app/wxerrornotifier.h"
 #include "app/wxprogressview.h"
 #include "controls/compactstyle.h"
+#include "controls/layoutnow.h"
 #include "core/audio/audio.h"
 #include "core/audio/audiohost.h"
 #include "core/base/logger.h"
@@ -227,6 +228,7 @@ void MyPanel::OnMainNotebookChanged(wxBookCtrlEvent&)
     if (m_closing)
         return;
     updateGUI();
+    layOutNow(this);
     if (m_soundPage != nullptr)
         m_soundPage->stopPlayback();
     if (m_image)
@@ -393,6 +395,7 @@ void MyPanel::soundNoteBookChanged(unsigned char page)
     updateGUI();
     if (m_soundPage != nullptr)
         m_soundPage->setSubNotebook(page);
+    layOutNow(this);
     m_image->sendSelectRequest();
 }
 

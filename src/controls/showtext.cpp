@@ -9,3 +9,9 @@ void showText(wxTextCtrl* field, const wxString& text)
     field->ChangeValue(text);
     field->SetInsertionPointEnd();
 }
+
+void setLabelIfChanged(wxWindow* control, const wxString& text)
+{
+    if (control->GetLabel() != text)
+        control->SetLabel(text);
+}

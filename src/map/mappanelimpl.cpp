@@ -2,6 +2,7 @@
 
 #include "app/mypanel.h"
 #include "controls/envdisp.h"
+#include "controls/showtext.h"
 #include "core/image/mapscaling.h"
 #include "core/image/ziduz2000.h"
 #include "map/mapparam.h"
@@ -140,7 +141,7 @@ void MapPanelImpl::updateUsedSounds(unsigned char sound, bool used)
     if (sound >= Ziduz2000::kSounds)
         return;
     wxToggleButton* button = m_soundButtons[sound % kMapsPerHalf];
-    button->SetLabel(wxString::Format("%d", sound + 1));
+    setLabelIfChanged(button, wxString::Format("%d", sound + 1));
     button->SetValue(used);
 }
 

@@ -1,6 +1,7 @@
 #include "preset/presetpanelimpl.h"
 
 #include "app/mypanel.h"
+#include "controls/showtext.h"
 #include "core/image/presetmaps.h"
 #include "core/image/ziduz2000.h"
 #include "preset/presetparam.h"
@@ -16,12 +17,6 @@
 using namespace PresetForm;
 
 namespace {
-
-void setLabelIfChanged(wxToggleButton* button, const wxString& text)
-{
-    if (button->GetLabel() != text)
-        button->SetLabel(text);
-}
 
 // A choice narrower than its longest entry would cut it off: it grows to the entry.
 void widenToEntries(wxChoice* choice)

@@ -102,10 +102,15 @@ bool Samples::showBank(unsigned bank)
 {
     const BankUse use = BankUse::of(*m_image, bank);
     BankHeader& header = m_bank[bank];
-    header.gauge->SetValue(static_cast<int>(std::min(use.percent, 100u)));
-    header.percent->SetBackgroundColour(use.overFull ? kRed : kWhite);
-    header.percent->SetValue(wxString::Format("%u%%", use.percent));
-    header.percent->Refresh();
+    // Each write makes GTK measure and draw the control again: only what changed is written.
+    const int filled = static_cast<int>(std::min(use.percent, 100u));
+    if (header.gauge->GetValue() != filled)
+        header.gauge->SetValue(filled);
+    if (header.percent->SetBackgroundColour(use.overFull ? kRed : kWhite))
+        header.percent->Refresh();
+    const wxString percent = wxString::Format("%u%%", use.percent);
+    if (header.percent->GetValue() != percent)
+        header.percent->SetValue(percent);
     return use.overFull;
 }
 

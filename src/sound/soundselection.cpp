@@ -31,7 +31,9 @@ void SoundSelectionPanelImpl::updateGUI()
     if (m_image == nullptr)
         return;
     for (unsigned i = 0; i < kButtons; ++i) {
-        m_soundButtons[i]->SetToolTip(nameShown(m_image->getSampleName(static_cast<unsigned char>(i))));
+        const wxString tip = nameShown(m_image->getSampleName(static_cast<unsigned char>(i)));
+        if (m_soundButtons[i]->GetToolTipText() != tip)
+            m_soundButtons[i]->SetToolTip(tip);
     }
 }
 
@@ -39,9 +41,10 @@ void SoundSelectionPanelImpl::setEmptySlot(unsigned char slot, bool empty)
 {
     if (slot >= kButtons)
         return;
-    m_soundButtons[slot]->SetFont(wxFont(kSlotFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_SLANT,
-                                         empty ? wxFONTWEIGHT_NORMAL : wxFONTWEIGHT_BOLD));
-    m_soundButtons[slot]->Refresh(true);
+    // Redrawn only when the weight changes: every refresh tells each slot's state.
+    if (m_soundButtons[slot]->SetFont(wxFont(kSlotFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_SLANT,
+                                             empty ? wxFONTWEIGHT_NORMAL : wxFONTWEIGHT_BOLD)))
+        m_soundButtons[slot]->Refresh(true);
 }
 
 void SoundSelectionPanelImpl::deselectAllSoundButtons()

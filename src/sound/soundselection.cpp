@@ -41,10 +41,16 @@ void SoundSelectionPanelImpl::setEmptySlot(unsigned char slot, bool empty)
 {
     if (slot >= kButtons)
         return;
-    // Redrawn only when the weight changes: every refresh tells each slot's state.
-    if (m_soundButtons[slot]->SetFont(wxFont(kSlotFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_SLANT,
-                                             empty ? wxFONTWEIGHT_NORMAL : wxFONTWEIGHT_BOLD)))
-        m_soundButtons[slot]->Refresh(true);
+    // Every refresh tells each slot's state: the button takes a font and is drawn again only
+    // when it shows another (comparing whole fonts measures them, which costs more).
+    wxToggleButton* button = m_soundButtons[slot];
+    const wxFontWeight weight = empty ? wxFONTWEIGHT_NORMAL : wxFONTWEIGHT_BOLD;
+    const wxFont shown = button->GetFont();
+    if (shown.GetPointSize() == kSlotFontPoints && shown.GetFamily() == wxFONTFAMILY_SWISS &&
+        shown.GetStyle() == wxFONTSTYLE_SLANT && shown.GetWeight() == weight)
+        return;
+    button->SetFont(wxFont(kSlotFontPoints, wxFONTFAMILY_SWISS, wxFONTSTYLE_SLANT, weight));
+    button->Refresh(true);
 }
 
 void SoundSelectionPanelImpl::deselectAllSoundButtons()

@@ -1,5 +1,6 @@
 #include "layout/aboutdlg.h"
 
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include <algorithm>
@@ -30,18 +31,18 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     // First: the controls made below inherit the font.
     m_font = std::make_unique<DialogFont>(*this, parent, DialogFont::Sizing::KeepSize);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    m_name = new wxStaticText(this, wxID_ANY, "Karvenna");
+    m_name = Label::create(this, "Karvenna");
     m_name->SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
     column->Add(m_name, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM | wxLEFT, kBorder);
 
     auto* grid = new wxFlexGridSizer(2);
-    m_version = new wxStaticText(this, wxID_ANY, "VERSION_STR");
+    m_version = Label::create(this, "VERSION_STR");
     addRow(grid, "Version", m_version);
-    m_build = new wxStaticText(this, wxID_ANY, "__DATE__");
+    m_build = Label::create(this, "__DATE__");
     addRow(grid, "Build", m_build);
-    m_author = new wxStaticText(this, wxID_ANY, kAuthor);
+    m_author = Label::create(this, kAuthor);
     addRow(grid, "Author", m_author);
-    m_support = new wxStaticText(this, wxID_ANY, kSupport);
+    m_support = Label::create(this, kSupport);
     addRow(grid, "Support", m_support);
     m_web = new wxHyperlinkCtrl(this, wxID_ANY, kWeb, kWeb);
     addRow(grid, "Web", m_web);
@@ -58,7 +59,7 @@ AboutDlg::AboutDlg(wxWindow* parent, wxWindowID id, const wxString& title, const
     addRow(grid, "Disclaimer", m_disclaimer);
     column->Add(grid);
     column->AddSpacer(kGap);
-    m_notice = new wxStaticText(this, wxID_ANY, "Notice");
+    m_notice = Label::create(this, "Notice");
     column->Add(m_notice, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, kBorder);
     column->AddSpacer(kGap);
     // Laid out in the size given, not fitted to the contents.
@@ -71,6 +72,6 @@ AboutDlg::~AboutDlg() = default;
 
 void AboutDlg::addRow(wxFlexGridSizer* grid, const wxString& caption, wxWindow* value)
 {
-    grid->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALL, kBorder);
+    grid->Add(Label::create(this, caption), 0, wxALL, kBorder);
     grid->Add(value, 0, wxALL, kBorder);
 }

@@ -1,6 +1,7 @@
 #include "layout/configdlg.h"
 
 #include "controls/centrewhenshown.h"
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include "layout/sliderevents.h"
@@ -92,7 +93,7 @@ void ConfigDlg::createControls()
 
 wxStaticText* ConfigDlg::addRow(wxFlexGridSizer* grid, const wxString& label, wxWindow* control, int labelWidth)
 {
-    auto* text = new wxStaticText(this, wxID_ANY, label);
+    auto* text = Label::create(this, label);
     // Measured with the dialog's font: GTK's own measure uses its default font until the
     // dialog is first drawn. GTK rounds the text's extent up to the next pixel.
     text->SetMinSize(wxSize(std::max(labelWidth, text->GetTextExtent(label).x + 1), -1));

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces the page layouts are built from.
+#include "controls/label.h"
+
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -24,9 +26,7 @@ inline wxPanel* tabPanel(wxWindow* parent)
 // A label on one line.
 inline wxStaticText* label(wxWindow* parent, const wxString& text)
 {
-    auto* cell = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0);
-    cell->Wrap(-1);
-    return cell;
+    return Label::create(parent, text);
 }
 
 // The panel takes its sizer, lays itself out and fits the sizer to itself.

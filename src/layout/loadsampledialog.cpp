@@ -1,6 +1,7 @@
 #include "layout/loadsampledialog.h"
 
 #include "controls/centrewhenshown.h"
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include "controls/wavedisp.h"
@@ -36,7 +37,7 @@ wxSpinCtrl* pointSpin(wxWindow* parent)
 // A label and its control as two cells of a grid.
 void addPair(wxFlexGridSizer* grid, wxWindow* parent, const wxString& label, wxWindow* control)
 {
-    grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
+    grid->Add(Label::create(parent, label), 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     grid->Add(control, 0, wxALL | wxEXPAND, kBorder);
 }
 

@@ -1,5 +1,6 @@
 #include "layout/mapcopydlg.h"
 
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include <wx/checkbox.h>
@@ -24,8 +25,7 @@ MapCopyDlg::MapCopyDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
     grid->SetFlexibleDirection(wxBOTH);
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    m_destinationLabel = new wxStaticText(this, wxID_ANY, "Destination:");
-    m_destinationLabel->Wrap(-1);
+    m_destinationLabel = Label::create(this, "Destination:");
     grid->Add(m_destinationLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     const wxSize destinationSize(kDestinationWidth, -1);
     m_destination = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, destinationSize);
@@ -34,8 +34,7 @@ MapCopyDlg::MapCopyDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
     grid->Add(m_destination, 0, wxALL, kBorder);
     m_soundMappings = new wxCheckBox(this, wxID_ANY, "Copy Sound Mappings");
     grid->Add(m_soundMappings, 0, wxALL, kBorder);
-    m_gap = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    m_gap->Wrap(-1);
+    m_gap = Label::create(this, wxEmptyString);
     grid->Add(m_gap, 0, wxALL, kBorder);
     m_copy = new wxToggleButton(this, wxID_ANY, "Copy");
     grid->Add(m_copy, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);

@@ -1,6 +1,7 @@
 #include "layout/mapwidgets.h"
 
 #include "controls/envdisp.h"
+#include "controls/label.h"
 
 #include <algorithm>
 #include <wx/panel.h>
@@ -25,8 +26,7 @@ wxFont titleFont()
 
 wxStaticText* newLabel(wxWindow* parent, const wxString& text, bool title)
 {
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    label->Wrap(-1);
+    auto* label = Label::create(parent, text);
     if (title)
         label->SetFont(titleFont());
     return label;

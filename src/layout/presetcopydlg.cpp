@@ -1,5 +1,6 @@
 #include "layout/presetcopydlg.h"
 
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ PresetCopyDlg::PresetCopyDlg(wxWindow* parent, wxWindowID id, const wxString& ti
     grid->SetFlexibleDirection(wxBOTH);
     grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    m_destinationLabel = new wxStaticText(this, wxID_ANY, "Destination:");
+    m_destinationLabel = Label::create(this, "Destination:");
     grid->Add(m_destinationLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_destination = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxSize(kSpinWidth, -1), wxSP_ARROW_KEYS,
                                    1, 12, 1);

@@ -1,7 +1,8 @@
 #include "layout/presetpanel.h"
 
-#include "controls/pagefont.h"
 #include "controls/blacktogglebutton.h"
+#include "controls/label.h"
+#include "controls/pagefont.h"
 #include "layout/sliderevents.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ wxFont presetFont()
 
 wxStaticText* label(wxWindow* parent, const wxString& text, const char* tip = nullptr, long style = 0)
 {
-    auto* item = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style);
+    auto* item = Label::create(parent, text, wxDefaultSize, style);
     if (tip != nullptr)
         item->SetToolTip(tip);
     return item;
@@ -497,7 +498,7 @@ wxPanel* PresetPanel::createMidiGroup()
     // 10 rather than 16 pixels: with GTK's taller rows the page keeps its height.
     addSpacers(grid, {0, 10, 0, 0});
 
-    grid->Add(new wxStaticText(g, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 8)), 0, 0, 0);
+    grid->Add(Label::create(g, "", wxSize(-1, 8)), 0, 0, 0);
     grid->Add(label(g, "Pressure as Mod Wheel"), 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, kBorder);
     m_rxPressureCheck = checkBox(g, "RX Pressure");
     grid->Add(m_rxPressureCheck, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);

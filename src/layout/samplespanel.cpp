@@ -1,5 +1,6 @@
 #include "layout/samplespanel.h"
 
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ wxButton* rowButton(wxWindow* parent, const wxString& label)
 
 wxStaticText* bankTitle(wxWindow* parent, const wxString& text)
 {
-    auto* title = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+    auto* title = Label::create(parent, text, wxDefaultSize,
                                    wxALIGN_RIGHT | wxBORDER_RAISED);
     const wxFont gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     title->SetFont(wxFont(gui.GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
@@ -110,7 +111,7 @@ void SamplesPanel::createBankHeader(wxSizer* column, int bank)
     BankHeader& header = m_bank[bank];
     header.title = bankTitle(this, kBankTitles[bank]);
     header.title->SetMinSize(wxSize(header.title->GetTextExtent(kBankTitles[bank]).x + 2 * kBorder, -1));
-    header.leftGap = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    header.leftGap = Label::create(this, wxEmptyString);
     header.gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(kGaugeWidth, -1),
                                wxGA_HORIZONTAL | wxGA_SMOOTH | wxBORDER_DOUBLE);
     header.percent = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
@@ -120,7 +121,7 @@ void SamplesPanel::createBankHeader(wxSizer* column, int bank)
     header.percent->SetMinSize(wxSize(width, -1));
     header.percent->SetMaxSize(wxSize(width, -1));
     header.percent->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
-    header.rightGap = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    header.rightGap = Label::create(this, wxEmptyString);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(header.title, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
@@ -145,7 +146,7 @@ void SamplesPanel::createSlotGrid(wxSizer* column, int bank)
 void SamplesPanel::createSlotRow(wxSizer* grid, int slot)
 {
     SlotRow& row = m_slot[slot];
-    row.label = new wxStaticText(this, wxID_ANY, wxString::Format("Sample %d", slot + 1));
+    row.label = Label::create(this, wxString::Format("Sample %d", slot + 1));
     row.label->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Tahoma"));
     // Every label as wide as the widest, so the two banks' columns line up.
     row.label->SetMinSize(wxSize(row.label->GetTextExtent("Sample 16").x, -1));

@@ -1,6 +1,7 @@
 #include "layout/soundcopydlg.h"
 
 #include "controls/centrewhenshown.h"
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include <algorithm>
@@ -26,8 +27,7 @@ SoundCopyDlg::SoundCopyDlg(wxWindow* parent, wxWindowID id, const wxString& titl
     cells->SetFlexibleDirection(wxBOTH);
     cells->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    auto* destinationLabel = new wxStaticText(this, wxID_ANY, "Destination:");
-    destinationLabel->Wrap(-1);
+    auto* destinationLabel = Label::create(this, "Destination:");
     cells->Add(destinationLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
     m_destination = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, kSounds, 1);
     // GTK draws the −/+ buttons only beside room for the digits: at least 50 pixels, or the
@@ -37,7 +37,7 @@ SoundCopyDlg::SoundCopyDlg(wxWindow* parent, wxWindowID id, const wxString& titl
 
     m_parametersOnly = new wxCheckBox(this, wxID_ANY, "Copy Parameters only");
     cells->Add(m_parametersOnly, 0, wxALL, kBorder);
-    cells->Add(new wxStaticText(this, wxID_ANY, wxEmptyString), 0, wxEXPAND | wxALL, kBorder);
+    cells->Add(Label::create(this, wxEmptyString), 0, wxEXPAND | wxALL, kBorder);
 
     m_copyButton = new wxToggleButton(this, wxID_ANY, "Copy");
     cells->Add(m_copyButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);

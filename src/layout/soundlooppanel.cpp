@@ -1,5 +1,6 @@
 #include "layout/soundlooppanel.h"
 
+#include "controls/label.h"
 #include "controls/pagefont.h"
 
 #include "controls/wavedisp.h"
@@ -54,8 +55,7 @@ const char* const kPlayModeTip = "This affects the preview of Samples only - not
 // measured here in the font they will be drawn with, so a larger window font clips none.
 wxStaticText* createLabel(wxWindow* parent, const char* text)
 {
-    auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0);
-    label->Wrap(-1);
+    auto* label = Label::create(parent, text);
     label->SetMinSize(wxSize(std::max(label->GetBestSize().x, label->GetTextExtent(text).x), -1));
     return label;
 }

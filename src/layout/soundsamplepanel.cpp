@@ -1,5 +1,6 @@
 #include "layout/soundsamplepanel.h"
 
+#include "controls/label.h"
 #include "layout/sliderevents.h"
 
 #include "controls/pagefont.h"
@@ -38,8 +39,7 @@ wxFont titleFont()
 
 wxStaticText* text(wxWindow* parent, const wxString& label, const wxSize& size = wxDefaultSize)
 {
-    auto* item = new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, size, 0);
-    item->Wrap(-1);
+    auto* item = Label::create(parent, label, size);
     return item;
 }
 

@@ -1,6 +1,7 @@
 #include "layout/soundsynthpanel.h"
 
 #include "controls/envdisp.h"
+#include "controls/label.h"
 #include "controls/pagefont.h"
 #include "sound/synthcontrols.h"
 
@@ -49,8 +50,7 @@ wxFlexGridSizer* grid(int columns, std::initializer_list<int> growable)
 
 wxStaticText* label(wxWindow* parent, const wxString& text, const wxFont& font = wxNullFont)
 {
-    auto* cell = new wxStaticText(parent, wxID_ANY, text);
-    cell->Wrap(-1);
+    auto* cell = Label::create(parent, text);
     if (font.IsOk())
         cell->SetFont(font);
     return cell;

@@ -1,6 +1,7 @@
 #include "preset/presetparam.h"
 
 #include "app/mypanel.h"
+#include "controls/label.h"
 #include "controls/pagefont.h"
 #include "core/files/presetfile.h"
 #include "core/image/ziduz2000.h"
@@ -53,7 +54,7 @@ wxSizer* MyPresetParam::createEditRow()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(6);
-    row->Add(new wxStaticText(this, wxID_ANY, "Edit:"), 0, 0, 0);
+    row->Add(Label::create(this, "Edit:"), 0, 0, 0);
     row->AddSpacer(20);
     m_editSelector = new wxComboBox(this, kEditSelectorId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                     nullptr, 0);

@@ -1,6 +1,7 @@
 #include "sound/soundparam.h"
 
 #include "app/mypanel.h"
+#include "controls/label.h"
 #include "controls/pagefont.h"
 #include "core/audio/audio.h"
 #include "core/base/logger.h"
@@ -145,7 +146,7 @@ wxSizer* MySoundParam::createEditRow()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(6);
-    m_editLabel = new wxStaticText(this, wxID_ANY, "Edit:", wxDefaultPosition, wxSize(-1, kEditLabelHeight));
+    m_editLabel = Label::create(this, "Edit:", wxSize(-1, kEditLabelHeight));
     // 12 pixels high, or a line of the page's font.
     m_editLabel->SetMinSize(wxSize(-1, std::max(kEditLabelHeight, m_editLabel->GetCharHeight())));
     row->Add(m_editLabel);

@@ -11,6 +11,25 @@
 
 #include <wx/log.h>
 
+namespace {
+
+// The jobs that bring sound records or samples in: the whole image, every record, one
+// sound with its sample, one sound record.
+bool bringsSoundsIn(uint32_t job)
+{
+    switch (job) {
+    case Ziduz2000::JOB_TRANSFER_TO_PC:
+    case Ziduz2000::JOB_PARAMETERS_TO_PC:
+    case Ziduz2000::JOB_SOUND_TO_PC:
+    case Ziduz2000::JOB_SOUND_PARAM_TO_PC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void MyPanel::OnIdle(wxIdleEvent&)
 {
     // A step may show a modal box whose own loop delivers idle events: the running step
@@ -46,8 +65,11 @@ void MyPanel::transferFinished(bool closeMIDI)
     if (m_image->getTransferError() == Ziduz2000::kTransferErrorNoResponse)
         m_notifier->notify("Communication Problem! Please check Settings and Cables!", "No Response");
     updateGUI();
-    // A fetched sound record brings new points for the sound page's wave view.
-    if (m_image->getLastTransferJob() == Ziduz2000::JOB_SOUND_PARAM_TO_PC)
+    // Received sound records and samples bring new points and ranges for the loop editor:
+    // its fields take them, so that the next edit starts from what was received instead of
+    // writing the old points over it. Also after a receive that ended early, since the
+    // records that came in are already in the image.
+    if (bringsSoundsIn(m_image->getLastTransferJob()))
         m_soundPage->updateWaveView();
     m_samples->updateGUI();
     refreshNotebook();

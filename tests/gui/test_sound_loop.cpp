@@ -361,6 +361,26 @@ TEST_F(LoopEditorTest, AfterTheSoundIsReplacedAnEditStoresOnlyItsOwnChangeInside
              ASSERT_TRUE(runUntilTransferEnds());
          },
          true},
+        {"sound record received",
+         [this] {
+             chooseCommand(SoundCommandMenu::GET_SOUND_PARAM);
+             ASSERT_TRUE(runUntilTransferEnds());
+         },
+         true},
+        // Mended: every record in ("Get Parameter") and the whole image in refresh the
+        // fields too, not only one sound record in.
+        {"every record received",
+         [this] {
+             sendMenuCommand(ID_GET_PARAMETER);
+             ASSERT_TRUE(runUntilTransferEnds());
+         },
+         true},
+        {"whole image received",
+         [this] {
+             sendMenuCommand(ID_TX2PC);
+             ASSERT_TRUE(runUntilTransferEnds());
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -162,12 +162,18 @@ void LoopPointModel::snapStart(const BoundedSamples& words)
 }
 
 // The first near-silent word from the start on, no further than a short distance above
-// it, below both loop starts (the snap never moves a loop) and before the end point's
-// word. Without one the start stays where the user put it.
+// it and before the end point's word. A loop start above the typed value stays above the
+// snap (the snap never moves a loop the user's value did not reach); a loop start at or
+// below it goes one above the start point by the ordering rules, so the snap stays two
+// words below each loop end to leave that loop at least one word. Without such a word
+// the start stays where the user put it.
 int32_t LoopPointModel::upwardSnap(int32_t start, const BoundedSamples& words) const
 {
-    const int32_t last = std::min({start + kUpwardSnapDistance, read(POINT_SUSTAIN_START) - 1,
-                                   read(POINT_RELEASE_START) - 1, read(POINT_END) - 1});
+    int32_t last = std::min({start + kUpwardSnapDistance, read(POINT_END) - 1, read(POINT_SUSTAIN_END) - 2,
+                             read(POINT_RELEASE_END) - 2});
+    for (LoopPoint loopStart : {POINT_SUSTAIN_START, POINT_RELEASE_START})
+        if (read(loopStart) > start)
+            last = std::min(last, read(loopStart) - 1);
     for (int32_t p = start; p <= last; ++p)
         if (nearSilent(words.at(p)))
             return p;

@@ -156,6 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{400, 2048}}, {0, 3000, 400, 2800, 2500, 2900}},
         EditCase{"StartUpNeverSnapsOntoTheReleaseLoopStart", POINT_START, 5, {5, 3000, 2500, 2800, 400, 2900},
                  {{400, 2048}}, {0, 3000, 2500, 2800, 400, 2900}},
+        // Mended: a loop start at or below the typed value bounds no snap; the ordering
+        // rules then put it one above the snapped start, as they would above the typed one.
+        EditCase{"StartUpOnAnImportsPointsSnapsPastTheLoopStartsAtTheFirstWord", POINT_START, 5,
+                 {15, 3000, 16, 2998, 16, 2999}, {{15, 2057}}, {0, 3000, 0, 3000, 0, 3000}},
+        EditCase{"StartUpSnapsPastLoopStartsBelowTheTypedValue", POINT_START, 5, {15, 3000, 16, 1000, 16, 2000},
+                 {{15, 2057}}, {0, 3000, 1, 1000, 1, 2000}},
+        EditCase{"StartOneClickUpOntoTheLoopStartsSnaps", POINT_START, 1, {15, 3000, 16, 1000, 16, 2000},
+                 {{15, 2057}}, {0, 3000, 1, 1000, 1, 2000}},
+        // ... but it stops two words below a loop end, so that loop keeps a word.
+        EditCase{"StartUpLeavesTheLoopItPushesAWord", POINT_START, 5, {5, 3000, 6, 16, 6, 2000}, {{15, 2057}},
+                 {0, 3000, 0, 16, 0, 2000}},
         EditCase{"StartUpPastTheLoopStartsKeepsTheTypedValue", POINT_START, 2995, {2995, 3000, 2996, 1000, 2996, 2000},
                  {{2999, 2048}}, {2990, 3000, 100, 1000, 100, 2000}},
         EditCase{"StartDown5WithNoNearSilentWordReachesTheFirstWord", POINT_START, 45, {0, 3000, 100, 1000, 100, 2000},

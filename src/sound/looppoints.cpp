@@ -68,20 +68,24 @@ void LoopPointModel::load(const LoopPointValues& points, uint32_t sampleWords)
         m_fields[end].minimum = 0;
     for (PointField& field : m_fields)
         field.maximum = kLoopPointMaximum;
+    setSampleWords(sampleWords);
+    // The record's values as they are until every range is set, so that each is read
+    // through its final range (a damaged record's point may lie beyond any of them). The
+    // start point's range comes first, so a start at or past the sample's end reads as
+    // the last word and its end point stays inside the sample.
     for (int point = 0; point < kLoopPoints; ++point)
         m_fields[point].value = points[point];
-    // Before the ends' minima, so a start point at or past the sample's end (a damaged
-    // record) reads as the last word and its end point stays inside the sample.
-    setSampleWords(sampleWords);
     for (LoopPoint start : {POINT_START, POINT_SUSTAIN_START, POINT_RELEASE_START})
         m_fields[partnerOf(start)].minimum = read(start) + 1;
+    for (PointField& field : m_fields)
+        field.clamp();
 }
 
 void LoopPointModel::setSampleWords(uint32_t sampleWords)
 {
     const int32_t words = int32_t(sampleWords);
-    m_fields[POINT_START].maximum = words > 0 ? words - 1 : 0;
-    m_fields[POINT_END].maximum = words;
+    m_fields[POINT_START].setMaximum(words > 0 ? words - 1 : 0);
+    m_fields[POINT_END].setMaximum(words);
 }
 
 bool LoopPointModel::edit(LoopPoint point, int32_t value, const BoundedSamples& words)
@@ -129,9 +133,9 @@ void LoopPointModel::updateLoopParameters()
 void LoopPointModel::adjustPartnerRange(LoopPoint point)
 {
     const LoopPoint start = isPairStart(point) ? point : partnerOf(point);
-    m_fields[partnerOf(start)].minimum = read(start) + 1;
+    m_fields[partnerOf(start)].setMinimum(read(start) + 1);
     if (point == POINT_RELEASE_END)
-        m_fields[POINT_SUSTAIN_END].maximum = read(POINT_RELEASE_END) - 1;
+        m_fields[POINT_SUSTAIN_END].setMaximum(read(POINT_RELEASE_END) - 1);
 }
 
 // Every end point edit, active or not, keeps the sustain loop end at or below the end
@@ -140,7 +144,7 @@ void LoopPointModel::boundSustainEndByEnd()
 {
     PointField& sustainEnd = m_fields[POINT_SUSTAIN_END];
     if (sustainEnd.minimum <= read(POINT_END))
-        sustainEnd.maximum = read(POINT_END);
+        sustainEnd.setMaximum(read(POINT_END));
 }
 
 // A start point moved down by a few words goes on to the nearest near-silent word below,

@@ -21,8 +21,12 @@ using LoopPointValues = std::array<int32_t, kLoopPoints>;
 // One point as its field holds it: the value last set and the range it is read through.
 // A value below the minimum reads as the minimum, otherwise one above the maximum reads
 // as the maximum; so with an inverted range (minimum above maximum) a value below the
-// minimum reads as the minimum and every other value as the maximum. A value set outside
-// the range is kept, and reads as itself again once the range takes it in.
+// minimum reads as the minimum and every other value as the maximum.
+// As a spin control does, the field keeps what it reads: a value set outside the range,
+// or held by a range that moved, becomes the bound it reads as, so a point that a range
+// or a rule once held never comes back when the range widens again. Through an inverted
+// range no stored value would read the same, so the value stays as it was set; once the
+// range turns right again the value becomes what it read through the inverted one.
 struct PointField {
     int32_t value = 0;
     int32_t minimum = 0;
@@ -30,6 +34,27 @@ struct PointField {
 
     int32_t read() const { return value < minimum ? minimum : value > maximum ? maximum : value; }
     bool inverted() const { return minimum > maximum; }
+
+    void setValue(int32_t newValue)
+    {
+        value = newValue;
+        clamp();
+    }
+    void setMinimum(int32_t newMinimum) { setRange(newMinimum, maximum); }
+    void setMaximum(int32_t newMaximum) { setRange(minimum, newMaximum); }
+    void setRange(int32_t newMinimum, int32_t newMaximum)
+    {
+        const int32_t shown = read();
+        minimum = newMinimum;
+        maximum = newMaximum;
+        if (!inverted())
+            setValue(shown);
+    }
+    void clamp()
+    {
+        if (!inverted())
+            value = read();
+    }
 };
 
 // Where a pass through the points ends: the loop editor page writes the ordered points
@@ -67,8 +92,8 @@ public:
     const PointField& field(LoopPoint point) const { return m_fields[point]; }
     int32_t read(LoopPoint point) const { return m_fields[point].read(); }
     LoopPointValues readAll() const;
-    // Stores a value as it is, inside its range or not; nothing else happens.
-    void set(LoopPoint point, int32_t value) { m_fields[point].value = value; }
+    // Stores a value as its field takes it (see `PointField`); nothing else happens.
+    void set(LoopPoint point, int32_t value) { m_fields[point].setValue(value); }
     int32_t remembered(LoopPoint point) const { return m_remembered[point]; }
     // Every remembered value becomes what its point now reads.
     void rememberAll();

@@ -231,6 +231,47 @@ TEST(LoopPointModel, ThePointsRememberedValueMakesOnlyTheRangeAdjustments)
     }
 }
 
+// Mended: a point that its range held, or that a rule moved, keeps the value it was
+// written with once the range widens again, as a spin control that clamped it would.
+TEST(LoopPointModel, AHeldPointKeepsTheValueItWasWrittenWith)
+{
+    struct Step {
+        LoopPoint point;
+        int32_t typed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        LoopPointValues written; // by the last step
+    } cases[] = {
+        {"sustain end held by the release end's maximum",
+         {{POINT_RELEASE_END, 900}, {POINT_RELEASE_END, 2000}},
+         {0, 3000, 100, 899, 100, 2000}},
+        {"sustain end dragged by its start's minimum",
+         {{POINT_SUSTAIN_START, 1000}, {POINT_SUSTAIN_START, 100}},
+         {0, 3000, 100, 1001, 100, 2000}},
+        // Squeezed: the sustain end's range turns over (minimum 101 from its start, maximum
+        // 100 from the release end) and it reads 100; a rule moves its start to 99. Once the
+        // range turns right it keeps the nearest value its minimum allows, not 1000.
+        {"sustain end held by a range that turned over",
+         {{POINT_RELEASE_END, 101}, {POINT_RELEASE_END, 2000}},
+         {0, 3000, 99, 101, 100, 2000}},
+        {"loop ends moved by the rules below a lowered end point",
+         {{POINT_END, 800}, {POINT_END, 3000}},
+         {0, 3000, 100, 798, 100, 799}},
+    };
+    const Words words(kWords);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedModel m(kFixture, kWords);
+        for (const Step& step : c.steps)
+            EXPECT_TRUE(m.model.edit(step.point, step.typed, words.view()));
+        ASSERT_EQ(m.sink.written.size(), c.steps.size());
+        EXPECT_EQ(m.sink.written.back(), c.written);
+        EXPECT_EQ(m.model.readAll(), c.written);
+    }
+}
+
 TEST(LoopPointModel, TheSnapWindowIs2039To2057)
 {
     struct Case {

@@ -449,10 +449,12 @@ protected:
         wxUIActionSimulator user;
         field->SetFocus();
         field->SelectAll();
-        guitest::pump(20);
+        ASSERT_TRUE(guitest::pumpUntil([field] { return wxWindow::FindFocus() == field; }, 10000));
         for (const char* key = keys; *key != '\0'; ++key) {
             user.Text(std::string(1, *key).c_str());
-            guitest::pumpUntil([&] { return field->GetValue().EndsWith(wxString(1, *key)); }, 1000);
+            // The key must have reached the field before the record is read.
+            ASSERT_TRUE(guitest::pumpUntil([&] { return field->GetValue().EndsWith(wxString(1, *key)); }, 10000))
+                << "the key '" << *key << "' never reached the field";
             seen.push_back(record(5).hiKeyMap(6));
         }
     }

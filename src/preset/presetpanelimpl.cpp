@@ -18,6 +18,16 @@ using namespace PresetForm;
 
 namespace {
 
+// The map index 0..15 a map button's label names ("Map 1".."Map G"); nothing for the
+// numbers past them that odd fields give.
+std::optional<unsigned char> labelledMap(unsigned char half, unsigned char map)
+{
+    const int index = int(PresetMaps::mapNumber(half, map)) - 1;
+    if (index < 0 || index >= int(PresetMaps::kChoiceEntries))
+        return std::nullopt;
+    return static_cast<unsigned char>(index);
+}
+
 // A choice narrower than its longest entry would cut it off: it grows to the entry.
 void widenToEntries(wxChoice* choice)
 {
@@ -179,6 +189,7 @@ void PresetPanelImpl::showSoundButtons(Side_te side)
     const unsigned char half = side == LEFT ? r.left_map_half : r.right_map_half;
     const unsigned char map = side == LEFT ? r.left_map : r.right_map;
     setLabelIfChanged(side == LEFT ? m_leftMapSelector : m_rightMapSelector, PresetMaps::label(half, map));
+    m_labelledMap[side] = labelledMap(half, map);
     const PresetMaps::SoundButtons buttons = PresetMaps::soundButtons(m_image->m_sound_ast, half, map);
     if (side == LEFT)
         set_left_sound_buttons(buttons.secondHalf);
@@ -303,22 +314,25 @@ void PresetPanelImpl::selectPreset(unsigned char preset)
 
 void PresetPanelImpl::OnLeftMapSelector(wxCommandEvent&)
 {
-    showMap(record().left_map_half, record().left_map);
+    showMap(LEFT);
 }
 
 void PresetPanelImpl::OnRightMapSelector(wxCommandEvent&)
 {
-    showMap(record().right_map_half, record().right_map);
+    showMap(RIGHT);
 }
 
-void PresetPanelImpl::showMap(unsigned char half, unsigned char map)
+// The map the button's label names, as the side's sound buttons show it: the label can be
+// older than the record (a keyboard mode without map buttons keeps it) or name a map the
+// fields give only through their number ("Map B" from map 12 of the first half).
+void PresetPanelImpl::showMap(Side_te side)
 {
-    const std::optional<unsigned char> index = PresetMaps::navigationIndex(half, map);
-    if (index && m_panel != nullptr) {
-        m_panel->activateMapOnGui(*index);
+    if (m_labelledMap[side] && m_panel != nullptr) {
+        m_panel->activateMapOnGui(*m_labelledMap[side]);
         return;
     }
-    // Fields that name no map lead nowhere; the click's toggle is taken back.
+    // A label that names none of the sixteen maps leads nowhere; the click's toggle is
+    // taken back.
     updateGUI();
 }
 

@@ -3,6 +3,7 @@
 #include "preset/presetform.h"
 
 #include <functional>
+#include <optional>
 
 class MyPanel;
 class MyPresetParam;
@@ -107,7 +108,7 @@ private:
     void sliderChanged(PresetForm::Slider_te slider);
     void mapChosen(PresetForm::Side_te side, wxChoice* choice);
     void noteEntered(unsigned char& field, wxTextCtrl* text);
-    void showMap(unsigned char half, unsigned char map);
+    void showMap(PresetForm::Side_te side);
     void usingSound(PresetForm::Side_te side, unsigned place);
     void finishEdit(PresetForm::EditKind_te edit);
 
@@ -118,4 +119,7 @@ private:
     std::function<void(PresetForm::EditStep_te)> m_stepListener;
     // Per side: whether its sound buttons read "9".."16"; where they lead follows it.
     bool m_soundsOfSecondHalf[2] = {false, false};
+    // Per side: the map index its map button's label names ("Map 1" and "Map 9" as the
+    // page is built); a click opens it.
+    std::optional<unsigned char> m_labelledMap[2] = {0, 8};
 };

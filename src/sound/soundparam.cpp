@@ -344,6 +344,15 @@ void MySoundParam::stopPlayback()
     popUpPlayButtons();
 }
 
+void MySoundParam::stopAnyPreview()
+{
+    stopPlayback();
+    // A whole sample plays once with both buttons up and no flag; only the player knows
+    // whether it still sounds.
+    if (m_audio != nullptr && m_audio->isPlaying())
+        m_audio->stop();
+}
+
 void MySoundParam::popUpPlayButtons()
 {
     m_playButton->SetValue(false);
@@ -413,6 +422,8 @@ void MySoundParam::OnDeleteSound(wxCommandEvent&)
 
 void MySoundParam::OnImport(wxCommandEvent&)
 {
+    // The dialog previews through the same player.
+    stopAnyPreview();
     m_importDialog->show(m_sound_u8);
     // Whatever happened in the dialog.
     m_panel->updateGUI();
@@ -423,7 +434,9 @@ void MySoundParam::OnImport(wxCommandEvent&)
 void MySoundParam::OnWaveGen(wxCommandEvent&)
 {
     // The generator plays through the same player, and its export may replace the sample.
-    stopPlayback();
+    // A whole sample still playing out counts too: the generator's first render would
+    // take it for its own preview and loop the new sound with its "Play" up.
+    stopAnyPreview();
     // Its export refreshes the pages itself.
     m_waveGenerator->setSound(m_sound_u8);
     m_waveGenerator->ShowModal();

@@ -127,6 +127,8 @@ private:
     void refreshAfterCopy();
     void enablePlayButtons(bool enable);
     void popUpPlayButtons();
+    // Stops a looped preview as stopPlayback does, and a whole sample still playing out.
+    void stopAnyPreview();
     // After a key mapping click: re-encode, refresh every page, send online.
     void finishKeyMappingEdit();
     void sendCurrentSoundOnline();

@@ -51,8 +51,9 @@ wxSize contentsSize(const wxWindow* page)
 }
 
 // A horizontal row: an indent, then the windows separated by `gap` pixels. Every item
-// without flags: the dialog keeps its given size and does not stretch anything.
-wxBoxSizer* row(std::initializer_list<wxWindow*> windows, int gap = 0)
+// without flags: the dialog keeps its given size and does not stretch anything, unless
+// `flags` asks for it (wxEXPAND: every window as high as the highest).
+wxBoxSizer* row(std::initializer_list<wxWindow*> windows, int gap = 0, int flags = 0)
 {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->AddSpacer(kIndent);
@@ -60,7 +61,7 @@ wxBoxSizer* row(std::initializer_list<wxWindow*> windows, int gap = 0)
     for (wxWindow* window : windows) {
         if (!first)
             sizer->AddSpacer(gap);
-        sizer->Add(window);
+        sizer->Add(window, 0, flags);
         first = false;
     }
     return sizer;
@@ -131,7 +132,9 @@ void WaveGen::buildLayout(const wxSize& size)
     notebookRow->AddSpacer(kIndent);
     column->Add(notebookRow);
     column->AddSpacer(kRowGap);
-    column->Add(row({m_playButton, m_exportButton}, kRowGap));
+    // The toolkit gives a push button a least height and a toggle button none: "Play"
+    // stands as high as "Export" beside it.
+    column->Add(row({m_playButton, m_exportButton}, kRowGap, wxEXPAND));
     column->AddSpacer(kRowGap);
     column->Add(row({m_keyboard}));
     SetSizer(column);

@@ -186,10 +186,17 @@ TEST_F(PresetPageTest, AHostilePresetShowsWhatItCanAndKeepsWhatNoControlShows)
     EXPECT_EQ(hostile.reserved23, 0xAB);
     EXPECT_EQ(hostile.reserved[15], 0xCD);
 
+    // In a mode with map buttons their labels follow the fields.
+    hostile.keyboard_mode = 0;
+    hostile.right_map = 7;
+    image()->updateParamBytesFromStruct();
+    panel()->activatePreset(2);
+    ASSERT_EQ(page()->m_leftMapSelector->GetLabel(), "Map 12");
     guitest::clickToggle(page()->m_leftMapSelector);
     EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_SAMPLES) << "a map past the sixteen leads nowhere";
-    hostile.right_map = 7;
-    guitest::clickToggle(page()->m_rightMapSelector); // "Map G"
+    EXPECT_TRUE(page()->m_leftMapSelector->GetValue()) << "the click's toggle is taken back";
+    ASSERT_EQ(page()->m_rightMapSelector->GetLabel(), "Map G");
+    guitest::clickToggle(page()->m_rightMapSelector);
     EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_MAPS);
     EXPECT_EQ(panel()->getMapPage()->getCurrentMap(), 15);
 }
@@ -241,6 +248,40 @@ TEST_F(PresetPageTest, SoundButtonsOpenTheSoundTheirLabelNames)
         guitest::clickToggle(page()->m_usingSound[3]);
         EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_SOUNDS);
         EXPECT_EQ(panel()->getSoundPage()->getCurrentSound(), 11);
+    }
+}
+
+// Whatever the record holds, a map button opens the map its label names, as its sound
+// buttons do.
+TEST_F(PresetPageTest, MapButtonsOpenTheMapTheirLabelNames)
+{
+    struct Case {
+        const char* name;
+        unsigned char keyboardMode;
+        unsigned char leftHalf;
+        unsigned char leftMap;
+        const char* label;
+        unsigned char map; // the map page's index
+    };
+    const Case cases[] = {
+        {"a mode without map buttons keeps the label of \"Map A\" over map 4", 9, 0, 3, "Map A", 9},
+        {"map field 12 of the first half reads \"Map B\"", 0, 0, 12, "Map B", 10},
+        {"map 4 of the first half", 0, 0, 3, "Map 4", 3},
+    };
+    start();
+    guitest::chooseChoiceItem(page()->m_leftMapChoice, 9); // preset 1: "Map A", sounds 9..16
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel()->activatePreset(0);
+        record(1).keyboard_mode = c.keyboardMode;
+        record(1).left_map_half = c.leftHalf;
+        record(1).left_map = c.leftMap;
+        image()->updateParamBytesFromStruct();
+        panel()->activatePreset(1);
+        ASSERT_EQ(page()->m_leftMapSelector->GetLabel(), c.label);
+        guitest::clickToggle(page()->m_leftMapSelector);
+        EXPECT_EQ(panel()->getNotebook()->GetSelection(), MyPanel::PAGE_MAPS);
+        EXPECT_EQ(panel()->getMapPage()->getCurrentMap(), c.map);
     }
 }
 

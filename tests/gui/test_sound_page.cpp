@@ -218,45 +218,64 @@ TEST_F(SoundPageTest, ChangingTheSubPageOrThePlayModeStopsTheLoopedPreviewFirst)
 
 // The commands that hand the sample to something else stop the page's looped preview
 // first, so that no play flag or pressed button outlives it and the next loop point edit
-// starts nothing.
+// starts nothing. The import dialog and the wave generator play through the same player:
+// a whole sample still playing out stops too, or the generator's first render would loop
+// its own sample while its "Play" is up.
 TEST_F(SoundPageTest, CommandsThatTakeOverTheSampleStopTheLoopedPreviewFirst)
 {
     start();
+    const SampleTestFolder folder("take-over");
+    const std::string wave = folder.write("tone.wav", monoWavOfWords(std::vector<uint16_t>(900, 3000), 31250));
     struct Case {
         const char* name;
         SoundCommandMenu::Command command;
+        int preview; // the loop editor's play mode
     } cases[] = {
-        {"delete sample data", SoundCommandMenu::DELETE_SOUND},
-        {"purge", SoundCommandMenu::PURGE},
-        {"wave generator", SoundCommandMenu::WAVE_GENERATOR},
+        {"delete sample data", SoundCommandMenu::DELETE_SOUND, SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP},
+        {"purge", SoundCommandMenu::PURGE, SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP},
+        {"wave generator", SoundCommandMenu::WAVE_GENERATOR, SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP},
+        {"wave generator over a whole sample", SoundCommandMenu::WAVE_GENERATOR, SoundLoopPanelImpl::WAVE_SELECTION_WHOLE_SAMPLE},
+        {"import, the dialog's own Play", SoundCommandMenu::IMPORT_WAV, SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP},
+        {"import over a whole sample", SoundCommandMenu::IMPORT_WAV, SoundLoopPanelImpl::WAVE_SELECTION_WHOLE_SAMPLE},
     };
     SoundLoopPanelImpl* loop = page()->getLoopPage();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loadSample(1, 3000);
         panel()->activateSoundOnGui(1);
-        loop->getWaveSelectionBox()->SetSelection(SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
+        loop->getWaveSelectionBox()->SetSelection(c.preview);
         guitest::clickToggle(page()->getPlayButton());
-        ASSERT_TRUE(page()->getAsyncPlayActiveFlag());
-        const bool opensTheGenerator = c.command == SoundCommandMenu::WAVE_GENERATOR;
+        ASSERT_TRUE(audioHost->isRunning());
+        // A whole sample plays once with both buttons up and never sets the flag.
+        ASSERT_EQ(page()->getAsyncPlayActiveFlag(), c.preview == SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP);
+        const bool opensADialog = c.command == SoundCommandMenu::WAVE_GENERATOR || c.command == SoundCommandMenu::IMPORT_WAV;
         bool stoppedOnOpening = false;
-        if (opensTheGenerator) {
+        if (opensADialog) {
             whenModal([&] {
                 stoppedOnOpening = !page()->getAsyncPlayActiveFlag() && !audioHost->isRunning();
-                panel()->getWaveGen()->Close();
+                if (c.command == SoundCommandMenu::WAVE_GENERATOR) {
+                    panel()->getWaveGen()->Close();
+                    return;
+                }
+                LoadSampleDlg* dialog = page()->getImportDialog();
+                if (c.preview == SoundLoopPanelImpl::WAVE_SELECTION_SUSTAIN_LOOP) {
+                    dialog->loadFile(wxString::FromUTF8(wave));
+                    guitest::clickButton(dialog->m_playButton);
+                }
+                dialog->EndModal(wxID_CANCEL);
             });
         }
         chooseCommand(loop, loop->getContextMenu(), c.command);
-        if (opensTheGenerator) {
-            EXPECT_TRUE(stoppedOnOpening) << "stopped before the generator opened";
+        if (opensADialog) {
+            EXPECT_TRUE(stoppedOnOpening) << "stopped before the dialog opened";
         }
         EXPECT_FALSE(page()->getAsyncPlayActiveFlag());
         EXPECT_FALSE(page()->getPlayButton()->GetValue());
         EXPECT_FALSE(loopPlay()->GetValue());
+        const std::size_t calls = audioHost->calls.size();
+        guitest::spinTo(loop->getPointField(POINT_SUSTAIN_END), 900);
+        EXPECT_EQ(audioHost->calls.size(), calls) << "a loop point edit afterwards starts nothing";
     }
-    const std::size_t calls = audioHost->calls.size();
-    guitest::spinTo(loop->getPointField(POINT_SUSTAIN_END), 900);
-    EXPECT_EQ(audioHost->calls.size(), calls) << "a loop point edit after the generator starts nothing";
 }
 
 TEST_F(SoundPageTest, EverySubPageMenuHoldsTheElevenCommandsInTheirGroups)

@@ -327,4 +327,32 @@ TEST_F(WaveGenTest, Screenshot)
     gen->Hide();
 }
 
+// "Play" and "Export" stand side by side: one row of buttons of one height at every font
+// size the program offers.
+class WaveGenButtonsTest : public WaveGenTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(WaveGenButtonsTest, PlayAndExportAreOfOneHeight)
+{
+    writeConfig({static_cast<unsigned char>(GetParam())});
+    startProgram();
+    ASSERT_EQ(frame->GetFont().GetPointSize(), GetParam());
+    guitest::PaintCounter dialogPaints(gen);
+    guitest::PaintCounter keyboardPaints(gen->getKeyboard());
+    gen->Show();
+    // Drawn, measured again with its font, laid out and drawn again down to its last row.
+    ASSERT_TRUE(guitest::pumpUntil([&] { return dialogPaints.count() >= 2 && keyboardPaints.count() >= 2; }));
+    EXPECT_FALSE(guitest::screenshot(gen, "wavegen_buttons_font" + std::to_string(GetParam())).empty());
+    const wxRect play = gen->getPlayButton()->GetRect();
+    const wxRect exportButton = gen->getExportButton()->GetRect();
+    EXPECT_EQ(play.height, exportButton.height);
+    EXPECT_EQ(play.y, exportButton.y);
+    EXPECT_GE(play.height, gen->getPlayButton()->GetBestSize().y) << "the label fits";
+    gen->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, WaveGenButtonsTest, ::testing::Values(4, 8, 12),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Font" + std::to_string(info.param); });
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "test_shell_fixture.h"
 
 #include "controls/wavedisp.h"
+#include "support/keypress.h"
 #include "wavegen/dcoset.h"
 #include "wavegen/wavegen.h"
 #include "wavegen/wavekeyboard.h"
@@ -11,7 +12,9 @@
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,17 +64,31 @@ protected:
     // Every page shown once, so each has had its refit after its first drawing.
     void showEveryPage(WaveGen* gen)
     {
-        gen->Show();
-        guitest::pumpUntil([&] { return gen->IsShownOnScreen(); });
-        guitest::pump(300);
         wxNotebook* notebook = gen->getNotebook();
+        std::vector<std::unique_ptr<guitest::PaintCounter>> paints;
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            paints.push_back(std::make_unique<guitest::PaintCounter>(notebook->GetPage(i)));
+        gen->Show();
+        ASSERT_TRUE(guitest::pumpUntil([&] { return gen->IsShownOnScreen(); }));
         for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
             notebook->SetSelection(i);
             notebook->GetPage(i)->Update();
-            guitest::pump(300);
+            ASSERT_TRUE(guitest::pumpUntil([&] { return paints[i]->count() > 0; })) << "page " << i;
+            waitForTimersStartedBefore();
         }
         notebook->SetSelection(0);
-        guitest::pump(100);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return notebook->GetPage(0)->IsShownOnScreen(); }));
+    }
+
+    // A page's first drawing starts its refit on a timer of a millisecond; a timer started
+    // after it with a longer delay fires after it.
+    static void waitForTimersStartedBefore()
+    {
+        bool fired = false;
+        wxTimer later;
+        later.Bind(wxEVT_TIMER, [&fired](wxTimerEvent&) { fired = true; });
+        later.StartOnce(10);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return fired; }));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "samples/samples.h"
 #include "samples/wavpaths.h"
 #include "sound/soundparam.h"
+#include "support/realinput.h"
 #include "support/scriptedsampledialogs.h"
 
 #include <deque>
@@ -164,30 +165,21 @@ private:
 
     void poll()
     {
-        using Flag = int (*)(void*);
-        using OfWidget = void* (*)(void*);
-        using Present = void (*)(void*);
         using Respond = void (*)(void*, int);
-        static const auto active = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
-        static const auto viewable = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
-        static const auto gdkWindow = reinterpret_cast<OfWidget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-        static const auto present = reinterpret_cast<Present>(dlsym(RTLD_DEFAULT, "gtk_window_present"));
         static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
         if (m_box == nullptr)
             return;
         void* widget = m_box->GetHandle();
-        void* drawn = gdkWindow(widget);
         if (m_waited.Time() > kHangMs) {
             gaveUp = true;
             m_poll.Stop();
             respond(widget, -6 /* GTK_RESPONSE_CANCEL */);
             return;
         }
-        if (drawn == nullptr || !viewable(drawn))
+        if (!guitest::shownOnScreen(widget))
             return;
-        if (!active(widget)) {
-            // What a window manager does with a new dialog: the box gets the keyboard.
-            present(widget);
+        if (!guitest::holdsKeyboard(widget)) {
+            guitest::askForKeyboard(widget);
             return;
         }
         m_poll.Stop();

@@ -3,7 +3,7 @@
 #include "test_shell_fixture.h"
 
 #include "controls/wavedisp.h"
-#include "support/keypress.h"
+#include "support/firstpaint.h"
 #include "wavegen/dcoset.h"
 #include "wavegen/wavegen.h"
 #include "wavegen/wavekeyboard.h"
@@ -12,7 +12,6 @@
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
-#include <wx/timer.h>
 
 #include <memory>
 #include <vector>
@@ -73,22 +72,10 @@ protected:
         for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
             notebook->SetSelection(i);
             notebook->GetPage(i)->Update();
-            ASSERT_TRUE(guitest::pumpUntil([&] { return paints[i]->count() > 0; })) << "page " << i;
-            waitForTimersStartedBefore();
+            ASSERT_TRUE(guitest::waitForFirstPaintRefit(*paints[i])) << "page " << i;
         }
         notebook->SetSelection(0);
         ASSERT_TRUE(guitest::pumpUntil([&] { return notebook->GetPage(0)->IsShownOnScreen(); }));
-    }
-
-    // A page's first drawing starts its refit on a timer of a millisecond; a timer started
-    // after it with a longer delay fires after it.
-    static void waitForTimersStartedBefore()
-    {
-        bool fired = false;
-        wxTimer later;
-        later.Bind(wxEVT_TIMER, [&fired](wxTimerEvent&) { fired = true; });
-        later.StartOnce(10);
-        ASSERT_TRUE(guitest::pumpUntil([&] { return fired; }));
     }
 };
 

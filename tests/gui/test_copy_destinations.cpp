@@ -243,10 +243,8 @@ TEST_F(CopyDestinationRealInput, OnlyADestinationTheDialogTakesIsCopiedOnto)
         bool shown = false;
         bool stayedOpen = false;
         std::vector<std::string> lines;
-        whenModal([&] {
-            const CopyDialogParts d = c.find();
-            ASSERT_NE(d.dialog, nullptr);
-            shown = true;
+        // Everything the user does in the dialog, and what it shows afterwards.
+        auto use = [&](const CopyDialogParts& d) {
             ASSERT_TRUE(guitest::giveKeyboard(d.dialog));
             if (row.typed != nullptr)
                 typeInto(d.field, row.typed, row.key, row.shown);
@@ -267,6 +265,15 @@ TEST_F(CopyDestinationRealInput, OnlyADestinationTheDialogTakesIsCopiedOnto)
                 EXPECT_EQ(fieldText(d.field), row.shown) << "the text stays as typed";
                 guitest::clickToggle(d.cancel);
             }
+        };
+        whenModal([&] {
+            const CopyDialogParts d = c.find();
+            if (d.dialog == nullptr)
+                return;
+            shown = true;
+            use(d);
+            if (d.dialog->IsModal()) // a failed step left it open: leave as the close box does
+                d.dialog->Close();
         });
         c.run(*panel());
         ASSERT_TRUE(shown);

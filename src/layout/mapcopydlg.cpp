@@ -2,6 +2,7 @@
 
 #include "controls/label.h"
 #include "controls/pagefont.h"
+#include "controls/problemline.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -31,7 +32,10 @@ MapCopyDlg::MapCopyDlg(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_destination = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, destinationSize);
     m_destination->SetMinSize(destinationSize);
     m_destination->SetMaxSize(destinationSize);
-    grid->Add(m_destination, 0, wxALL, kBorder);
+    auto* field = new wxBoxSizer(wxHORIZONTAL);
+    field->Add(m_destination, 0, 0, 0);
+    m_destinationProblem = ProblemLine::add(this, field, "Choose a destination from the list");
+    grid->Add(field, 0, wxALL, kBorder);
     m_soundMappings = new wxCheckBox(this, wxID_ANY, "Copy Sound Mappings");
     grid->Add(m_soundMappings, 0, wxALL, kBorder);
     m_gap = Label::create(this, wxEmptyString);

@@ -8,9 +8,9 @@ class wxComboBox;
 class wxStaticText;
 class wxToggleButton;
 
-// Layout of the map copy dialog: "Destination:" with an editable list of the maps,
-// "Copy Sound Mappings", and the "Copy" and "Cancel" buttons. Every handler only lets the
-// event go on; MapCopyDialog does the work.
+// Layout of the map copy dialog: "Destination:" with an editable list of the maps and a
+// hidden line beside it for typed text, "Copy Sound Mappings", and the "Copy" and "Cancel"
+// buttons. Every handler only lets the event go on; MapCopyDialog does the work.
 class MapCopyDlg : public wxDialog
 {
 public:
@@ -31,6 +31,7 @@ protected:
 
     wxStaticText* m_destinationLabel = nullptr;
     wxComboBox* m_destination = nullptr;
+    wxStaticText* m_destinationProblem = nullptr;
     wxCheckBox* m_soundMappings = nullptr;
     wxStaticText* m_gap = nullptr;
     wxToggleButton* m_copy = nullptr;

@@ -2,10 +2,10 @@
 
 #include "controls/label.h"
 #include "controls/pagefont.h"
+#include "controls/problemline.h"
 
 #include <algorithm>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
@@ -21,11 +21,13 @@ PresetCopyDlg::PresetCopyDlg(wxWindow* parent, wxWindowID id, const wxString& ti
 
     m_destinationLabel = Label::create(this, "Destination:");
     grid->Add(m_destinationLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_destination = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxSize(kSpinWidth, -1), wxSP_ARROW_KEYS,
-                                   1, 12, 1);
+    m_destination = new TypedSpinCtrl(this, 1, kPresets, 1, wxSize(kSpinWidth, -1));
     // GTK draws the -/+ buttons only beside room for the digits: wider than 50 pixels.
     m_destination->SetMinSize(wxSize(std::max(kSpinWidth, m_destination->GetBestSize().x), -1));
-    grid->Add(m_destination, 0, wxALL | wxEXPAND, 5);
+    auto* field = new wxBoxSizer(wxHORIZONTAL);
+    field->Add(m_destination, 0, wxEXPAND);
+    m_destinationProblem = ProblemLine::add(this, field, wxString::Format("Type a number from 1 to %d", kPresets));
+    grid->Add(field, 0, wxALL | wxEXPAND, 5);
     m_copyButton = new wxToggleButton(this, wxID_ANY, "Copy");
     grid->Add(m_copyButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_cancelButton = new wxToggleButton(this, wxID_ANY, "Cancel");

@@ -3,11 +3,11 @@
 #include "controls/centrewhenshown.h"
 #include "controls/label.h"
 #include "controls/pagefont.h"
+#include "controls/problemline.h"
 
 #include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
@@ -29,11 +29,14 @@ SoundCopyDlg::SoundCopyDlg(wxWindow* parent, wxWindowID id, const wxString& titl
 
     auto* destinationLabel = Label::create(this, "Destination:");
     cells->Add(destinationLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder);
-    m_destination = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, kSounds, 1);
+    m_destination = new TypedSpinCtrl(this, 1, kSounds, 1);
     // GTK draws the −/+ buttons only beside room for the digits: at least 50 pixels, or the
     // width GTK asks for.
     m_destination->SetMinSize(wxSize(std::max(kDestinationWidth, m_destination->GetBestSize().x), -1));
-    cells->Add(m_destination, 0, wxEXPAND | wxALL, kBorder);
+    auto* field = new wxBoxSizer(wxHORIZONTAL);
+    field->Add(m_destination, 0, wxEXPAND);
+    m_destinationProblem = ProblemLine::add(this, field, wxString::Format("Type a number from 1 to %d", kSounds));
+    cells->Add(field, 0, wxEXPAND | wxALL, kBorder);
 
     m_parametersOnly = new wxCheckBox(this, wxID_ANY, "Copy Parameters only");
     cells->Add(m_parametersOnly, 0, wxALL, kBorder);

@@ -1,15 +1,18 @@
 #pragma once
+#include "controls/typedspinctrl.h"
+
 #include <memory>
 #include <wx/dialog.h>
 
 class DialogFont;
 class wxCheckBox;
-class wxSpinCtrl;
+class wxStaticText;
 class wxToggleButton;
 
-// Layout of the "Copy Sound" dialog: the destination sound 1..16, "Copy Parameters only",
-// and the "Copy" and "Cancel" toggle buttons, whose clicks go to handlers that only let
-// the event go on; SoundCopyDialog acts on them.
+// Layout of the "Copy Sound" dialog: the destination sound 1..16 with a hidden line beside
+// it for a text that is none, "Copy Parameters only", and the "Copy" and "Cancel" toggle
+// buttons, whose clicks go to handlers that only let the event go on; SoundCopyDialog acts
+// on them.
 class SoundCopyDlg : public wxDialog
 {
 public:
@@ -18,7 +21,8 @@ public:
     ~SoundCopyDlg() override;
 
     // The controls, for the subclass and for tests that drive them.
-    wxSpinCtrl* m_destination;
+    TypedSpinCtrl* m_destination;
+    wxStaticText* m_destinationProblem;
     wxCheckBox* m_parametersOnly;
     wxToggleButton* m_copyButton;
     wxToggleButton* m_cancelButton;

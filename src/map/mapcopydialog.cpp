@@ -5,6 +5,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
 MapCopyDialog::MapCopyDialog(wxWindow* parent, unsigned char source)
@@ -46,10 +47,13 @@ void MapCopyDialog::OnDestinationTyped(wxCommandEvent&)
 }
 
 // Typed text chooses no map, so "Copy" waits until the field reads the map it would copy
-// onto again: the user never overwrites a map other than the one the field shows.
+// onto again: the user never overwrites a map other than the one the field shows. Until
+// then a line beside the field says how to choose one.
 void MapCopyDialog::enableCopyForShownDestination()
 {
-    m_copy->Enable(fieldShowsDestination());
+    const bool shows = fieldShowsDestination();
+    m_copy->Enable(shows);
+    m_destinationProblem->Show(!shows);
 }
 
 bool MapCopyDialog::fieldShowsDestination() const

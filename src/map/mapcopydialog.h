@@ -12,7 +12,7 @@ public:
 
     // The map last chosen from the list (the source until one is chosen): text typed into
     // the box's field chooses nothing, and while the field reads other than this map's
-    // label, "Copy" is disabled.
+    // label, "Copy" is disabled and a line beside the field says to choose from the list.
     unsigned char getDestination() const { return m_destination_u8; }
     // True once the dialog was left with "Copy".
     bool getCopyFlag() const { return m_copy_b; }

@@ -26,7 +26,7 @@ public:
 
     bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption) override
     {
-        return wxMessageBox(message, caption, wxYES_NO | wxCENTRE, parent) == wxYES;
+        return wxMessageBox(message, caption, wxYES_NO | wxNO_DEFAULT | wxCENTRE, parent) == wxYES;
     }
 
     void showError(wxWindow* parent, const wxString& message) override

@@ -16,7 +16,8 @@ public:
     // asks before it returns an existing file.
     virtual wxString chooseFileToSave(wxWindow* parent, const wxString& message, const wxString& wildcard,
                                       bool confirmOverwrite) = 0;
-    // True when the user answers Yes.
+    // True when the user answers Yes. No is the default button, so Return leaves things as
+    // they are (a file about to be replaced stays).
     virtual bool askYesNo(wxWindow* parent, const wxString& message, const wxString& caption) = 0;
     // An error box with the caption "Error" and an OK button, centred.
     virtual void showError(wxWindow* parent, const wxString& message) = 0;

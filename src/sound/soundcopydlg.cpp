@@ -1,7 +1,7 @@
 #include "sound/soundcopydlg.h"
 
 #include <wx/checkbox.h>
-#include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
 SoundCopyDialog::SoundCopyDialog(wxWindow* parent, wxWindowID, const wxPoint&)
@@ -9,6 +9,7 @@ SoundCopyDialog::SoundCopyDialog(wxWindow* parent, wxWindowID, const wxPoint&)
                    wxDEFAULT_DIALOG_STYLE | wxDOUBLE_BORDER)
 {
     m_parametersOnly->SetValue(true);
+    m_destination->explainWith(m_destinationProblem);
 }
 
 int SoundCopyDialog::ShowModal()
@@ -27,11 +28,16 @@ bool SoundCopyDialog::getCopyParametersOnly() const
 
 int SoundCopyDialog::getDestination() const
 {
-    return m_destination->GetValue();
+    return m_destination->typedValue().value_or(0);
 }
 
 void SoundCopyDialog::OnOK(wxCommandEvent&)
 {
+    // A text that names no sound copies nothing: the dialog stays, and its line says why.
+    if (!m_destination->typedValue()) {
+        m_copyButton->SetValue(false);
+        return;
+    }
     m_copy = true;
     close(wxID_OK);
 }

@@ -5,7 +5,9 @@
 // The "Copy Sound" dialog of the sound page: which sound to copy onto and whether only the
 // analogue parameters go. The page creates it once and shows it for every "Copy", so the
 // destination and the check box stay as the user left them. Only "Copy" ends a showing
-// with the copy flag set; "Cancel", Escape and the close box leave it clear.
+// with the copy flag set; "Cancel", Escape and the close box leave it clear. "Copy" with a
+// text that is no sound number (out of the range, empty) leaves the dialog open, with a
+// line beside the field that says which numbers are sounds.
 class SoundCopyDialog : public SoundCopyDlg
 {
 public:
@@ -22,7 +24,7 @@ public:
 
     bool getCopyFlag() const { return m_copy; }
     bool getCopyParametersOnly() const;
-    // 1..16, as shown.
+    // 1..16, as typed; 0 while the field names none.
     int getDestination() const;
 
 protected:

@@ -253,6 +253,49 @@ void gtkPickRow(wxComboBox* box, int entry)
     setActive(box->GetHandle(), entry);
 }
 
+// Whether a GTK popup menu (a combo box's list) is mapped and the keyboard is grabbed:
+// keys pressed before then do not reach the menu. Through the toolkit's GTK library.
+bool popupMenuHoldsKeyboard()
+{
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using Toplevels = List* (*)();
+    using FreeList = void (*)(List*);
+    using OfWidget = void* (*)(void*);
+    using Flag = int (*)(void*);
+    using MenuType = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Default = void* (*)();
+    using Grabbed = int (*)(void*, void*);
+    static const auto toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    static const auto freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    static const auto child = reinterpret_cast<OfWidget>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    static const auto gdkWindow = reinterpret_cast<OfWidget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto viewable = reinterpret_cast<Flag>(dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
+    static const auto menuType = reinterpret_cast<MenuType>(dlsym(RTLD_DEFAULT, "gtk_menu_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto display = reinterpret_cast<Default>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto seat = reinterpret_cast<OfWidget>(dlsym(RTLD_DEFAULT, "gdk_display_get_default_seat"));
+    static const auto keyboard = reinterpret_cast<OfWidget>(dlsym(RTLD_DEFAULT, "gdk_seat_get_keyboard"));
+    static const auto grabbed = reinterpret_cast<Grabbed>(dlsym(RTLD_DEFAULT, "gdk_display_device_is_grabbed"));
+    if (!toplevels || !freeList || !child || !gdkWindow || !viewable || !menuType || !isA || !display || !seat ||
+        !keyboard || !grabbed)
+        return false;
+    bool menuShown = false;
+    List* windows = toplevels();
+    for (List* window = windows; window != nullptr; window = window->next) {
+        void* inside = child(window->data);
+        void* drawn = gdkWindow(window->data);
+        menuShown |= inside != nullptr && isA(inside, menuType()) && drawn != nullptr && viewable(drawn);
+    }
+    freeList(windows);
+    void* screen = display();
+    return menuShown && grabbed(screen, keyboard(seat(screen)));
+}
+
 struct FontPickCase {
     const char* name;
     unsigned char storedSize;
@@ -329,13 +372,12 @@ protected:
             guitest::pumpUntil([this] { return popupOpen; }, 1000);
         }
         ASSERT_TRUE(popupOpen);
-        guitest::pump(50); // the menu takes the keyboard once it is mapped
+        ASSERT_TRUE(guitest::pumpUntil(popupMenuHoldsKeyboard));
         for (int key : keys) {
             user.Char(key);
             guitest::pump(20);
         }
         ASSERT_TRUE(guitest::pumpUntil([this] { return popupClosed; }));
-        guitest::pump(50); // the pick, if any, follows the closing
     }
 
     bool popupOpen = false;
@@ -370,6 +412,8 @@ TEST_F(FontSizePopupRealInput, ReturnTakesTheShownEntryAgainAndEscapeTakesNothin
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         answerPopup(box, step.keys);
+        // The pick, if any, follows the closing; its remark tells that it was taken.
+        EXPECT_TRUE(guitest::pumpUntil([&] { return boxes.shown.size() == step.remarks; }));
         EXPECT_EQ(int(frame->getFontSize()), step.size);
         EXPECT_EQ(box->GetValue(), step.shown);
         EXPECT_EQ(boxes.shown, std::vector<std::string>(step.remarks, kRemark));

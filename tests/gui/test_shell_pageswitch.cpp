@@ -9,7 +9,6 @@
 #include "sound/soundsynthpanel.h"
 #include "support/controlevents.h"
 
-#include <cstring>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -76,6 +75,23 @@ protected:
         guitest::pump(10);
     }
 
+    // The whole image as its data file: records, maps, presets, sample names and words.
+    std::vector<unsigned char> imageBytes() const
+    {
+        const std::string path = (folder / "image.p2k").string();
+        EXPECT_TRUE(panel()->getImage()->save(path.c_str()));
+        return readFileBytes(path);
+    }
+
+    // Every setting as the settings file holds it.
+    std::vector<unsigned char> settingsBytes() const
+    {
+        panel()->saveConfig();
+        std::vector<unsigned char> bytes = readConfig();
+        EXPECT_FALSE(bytes.empty());
+        return bytes;
+    }
+
     // Every page and sub-page other than the one of the edit, brought in front.
     std::vector<std::pair<int, int>> otherViews(const Edit& edit) const
     {
@@ -125,15 +141,14 @@ TEST_F(PageSwitchTest, APageBroughtInFrontAfterAnEditElsewhereShowsTheRecordAsAR
             show(edit.page, edit.subPage);
             edit.apply(*panel());
             guitest::pump(10);
-            std::vector<unsigned char> image(panel()->getImage()->m_soundparam_au8[0],
-                                             panel()->getImage()->m_soundparam_au8[0] +
-                                                 Ziduz2000::kSounds * Ziduz2000::kSoundParamBytes);
+            const std::vector<unsigned char> image = imageBytes();
+            const std::vector<unsigned char> settings = settingsBytes();
 
             show(page, subPage);
             wxWindow* front = panel()->getNotebook()->GetCurrentPage();
             const std::string shown = describe(front);
-            EXPECT_EQ(0, std::memcmp(image.data(), panel()->getImage()->m_soundparam_au8[0], image.size()))
-                << "bringing the page in front wrote into the sound records";
+            EXPECT_EQ(imageBytes(), image) << "bringing the page in front wrote into the image";
+            EXPECT_EQ(settingsBytes(), settings) << "bringing the page in front changed a setting";
             panel()->updateGUI();
             EXPECT_EQ(shown, describe(front));
         }

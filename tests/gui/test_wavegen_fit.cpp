@@ -3,6 +3,7 @@
 #include "test_shell_fixture.h"
 
 #include "controls/wavedisp.h"
+#include "support/firstpaint.h"
 #include "wavegen/dcoset.h"
 #include "wavegen/wavegen.h"
 #include "wavegen/wavekeyboard.h"
@@ -12,6 +13,7 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,17 +63,19 @@ protected:
     // Every page shown once, so each has had its refit after its first drawing.
     void showEveryPage(WaveGen* gen)
     {
-        gen->Show();
-        guitest::pumpUntil([&] { return gen->IsShownOnScreen(); });
-        guitest::pump(300);
         wxNotebook* notebook = gen->getNotebook();
+        std::vector<std::unique_ptr<guitest::PaintCounter>> paints;
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            paints.push_back(std::make_unique<guitest::PaintCounter>(notebook->GetPage(i)));
+        gen->Show();
+        ASSERT_TRUE(guitest::pumpUntil([&] { return gen->IsShownOnScreen(); }));
         for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
             notebook->SetSelection(i);
             notebook->GetPage(i)->Update();
-            guitest::pump(300);
+            ASSERT_TRUE(guitest::waitForFirstPaintRefit(*paints[i])) << "page " << i;
         }
         notebook->SetSelection(0);
-        guitest::pump(100);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return notebook->GetPage(0)->IsShownOnScreen(); }));
     }
 };
 

@@ -106,6 +106,49 @@ bool popupOpen()
     return current() != nullptr;
 }
 
+// Counts the drawings and size changes of the windows on a page. Parts of a page fit
+// themselves again once, after their first drawing.
+class PageActivity : public wxEventFilter
+{
+public:
+    explicit PageActivity(wxWindow* page) : m_page(page) { wxEvtHandler::AddFilter(this); }
+    ~PageActivity() override { wxEvtHandler::RemoveFilter(this); }
+    PageActivity(const PageActivity&) = delete;
+    PageActivity& operator=(const PageActivity&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if ((type == wxEVT_PAINT || type == wxEVT_SIZE) && window != nullptr &&
+            (window == m_page || m_page->IsDescendant(window))) {
+            ++m_events;
+            m_drawn |= type == wxEVT_PAINT;
+        }
+        return Event_Skip;
+    }
+
+    // Once the page has been drawn, and nothing on it has been drawn or resized again for
+    // a few rounds of events.
+    void waitUntilSettled()
+    {
+        constexpr int kQuietRounds = 5;
+        int quiet = 0;
+        int seen = -1;
+        const bool settled = guitest::pumpUntil([&] {
+            quiet = m_events == seen ? quiet + 1 : 0;
+            seen = m_events;
+            return m_drawn && quiet >= kQuietRounds;
+        });
+        EXPECT_TRUE(settled) << "the page does not settle";
+    }
+
+private:
+    wxWindow* m_page;
+    int m_events = 0;
+    bool m_drawn = false;
+};
+
 // Uses the real pointer, keyboard and wheel of the shared display: runs alone.
 class PageWheelRealInput : public ShellTest
 {
@@ -128,10 +171,12 @@ protected:
     // the focus elsewhere and the pointer resting on it.
     wxScrolledWindow* showControl(const ControlCase& row)
     {
+        auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetPage(row.page));
+        PageActivity activity(page);
         panel()->getNotebook()->SetSelection(row.page);
         if (row.page == MyPanel::PAGE_SOUNDS)
             panel()->getSoundPage()->getSubNotebook()->SetSelection(row.subPage);
-        auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetCurrentPage());
+        activity.waitUntilSettled();
         wxControl* control = row.control(panel());
         setMiddleValue(control);
         panel()->getNotebook()->SetFocus();
@@ -229,15 +274,19 @@ protected:
     }
 };
 
-// Notes whether the pointer has moved over any window of the program.
-struct MotionSeen : wxEventFilter {
-    MotionSeen() { wxEvtHandler::AddFilter(this); }
-    ~MotionSeen() override { wxEvtHandler::RemoveFilter(this); }
+// Notes when the pointer's move to `spot` (on the screen) reaches a window of the program.
+struct MoveSeen : wxEventFilter {
+    explicit MoveSeen(const wxPoint& to) : spot(to) { wxEvtHandler::AddFilter(this); }
+    ~MoveSeen() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override
     {
-        seen |= event.GetEventType() == wxEVT_MOTION;
+        if (event.GetEventType() == wxEVT_MOTION) {
+            auto* window = static_cast<wxWindow*>(event.GetEventObject());
+            seen |= window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()) == spot;
+        }
         return Event_Skip;
     }
+    const wxPoint spot;
     bool seen = false;
 };
 
@@ -272,20 +321,15 @@ TEST_F(PageWheelRealInput, OnAScrollingPageTheWheelOverAnUnchosenControlScrollsT
 TEST_F(PageWheelRealInput, AtThePagesEndTheWheelLeavesAnUnchosenControlAlone)
 {
     startScrolling();
-    panel()->getNotebook()->SetSelection(MyPanel::PAGE_PRESETS);
-    auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetCurrentPage());
+    auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetPage(MyPanel::PAGE_PRESETS));
     ASSERT_NE(page, nullptr);
+    PageActivity activity(page);
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_PRESETS);
     panel()->getNotebook()->SetFocus();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return page->IsShownOnScreen(); }));
-    // Scrolled to its end once it has its size in the smaller window.
-    wxSize lastSize;
-    ASSERT_TRUE(guitest::pumpUntil([&] {
-        const bool settled = page->GetClientSize() == lastSize && turnThatScrolls(page) == realwheel::kUp;
-        lastSize = page->GetClientSize();
-        page->Scroll(0, page->GetVirtualSize().y);
-        return settled;
-    }));
+    activity.waitUntilSettled();
     ASSERT_TRUE(scrollsDown(page));
+    page->Scroll(0, page->GetVirtualSize().y);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return turnThatScrolls(page) == realwheel::kUp; }));
     wxControl* control = valueControlInView(page, page);
     ASSERT_NE(control, nullptr);
     setMiddleValue(control);
@@ -293,9 +337,9 @@ TEST_F(PageWheelRealInput, AtThePagesEndTheWheelLeavesAnUnchosenControlAlone)
     const int value = valueOf(control);
     const wxPoint end = viewStart(page);
     // The pointer's move after the turn reaches the window once the turn has been handled.
-    MotionSeen moved;
+    MoveSeen moved(wxGetMousePosition() + wxSize(1, 0));
     realwheel::turn(realwheel::kDown);
-    wxUIActionSimulator().MouseMove(wxGetMousePosition() + wxSize(1, 0));
+    wxUIActionSimulator().MouseMove(moved.spot);
     EXPECT_TRUE(guitest::pumpUntil([&] { return moved.seen; })) << "the pointer's move did not arrive";
     EXPECT_EQ(viewStart(page), end);
     EXPECT_EQ(valueOf(control), value) << control->GetClassInfo()->GetClassName();
@@ -338,10 +382,12 @@ TEST_F(PageWheelRealInput, OnAPageThatFitsTheWheelChangesTheControlAsBefore)
 TEST_F(PageWheelRealInput, OnAScrollingPageTheWaveViewKeepsItsWheelZoom)
 {
     startScrolling();
+    auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetPage(MyPanel::PAGE_SOUNDS));
+    ASSERT_NE(page, nullptr);
+    PageActivity activity(page);
     panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
     panel()->getSoundPage()->getSubNotebook()->SetSelection(MySoundParam::SUBPAGE_LOOP_EDITOR);
-    auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetCurrentPage());
-    ASSERT_NE(page, nullptr);
+    activity.waitUntilSettled();
     WaveDisp* view = panel()->getSoundPage()->getLoopPage()->getWaveView();
     ASSERT_TRUE(guitest::pumpUntil([&] { return view->IsShownOnScreen(); }));
     aimAt(page, view);
@@ -359,11 +405,13 @@ TEST_F(PageWheelRealInput, OnAScrollingOscillatorPageTheWheelOverAnUnchosenSlide
     startAtFontSize(kScrollingPoints);
     auto* gen = new WaveGen(panel(), wxID_ANY, 0, nullptr, nullptr, nullptr, wxDefaultPosition, wxSize(1024, 710),
                             WaveGen::kStyle, "frame", kSmallWindow);
-    gen->Show();
     constexpr int kFirstOscillator = 1;
-    gen->getNotebook()->SetSelection(kFirstOscillator);
     auto* page = dynamic_cast<wxScrolledWindow*>(gen->getNotebook()->GetPage(kFirstOscillator));
     ASSERT_NE(page, nullptr);
+    PageActivity activity(page);
+    gen->Show();
+    gen->getNotebook()->SetSelection(kFirstOscillator);
+    activity.waitUntilSettled();
     wxSlider* slider = gen->getDCOSet(0)->m_volumeSlider;
     setMiddleValue(slider);
     gen->getNotebook()->SetFocus();

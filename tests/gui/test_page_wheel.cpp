@@ -167,19 +167,28 @@ protected:
         ASSERT_TRUE(guitest::pumpUntil([&] { return frame->GetSize() == kSmallWindow; }));
     }
 
+    // Brings the page (with the Sounds page's sub-page) in front, drawn and settled, with
+    // the focus on the tabs.
+    wxScrolledWindow* showPage(int index, int subPage)
+    {
+        // Every page of the main window is a scrolled window.
+        auto* page = static_cast<wxScrolledWindow*>(panel()->getNotebook()->GetPage(index));
+        PageActivity activity(page);
+        panel()->getNotebook()->SetSelection(index);
+        if (index == MyPanel::PAGE_SOUNDS)
+            panel()->getSoundPage()->getSubNotebook()->SetSelection(subPage);
+        panel()->getNotebook()->SetFocus();
+        activity.waitUntilSettled();
+        return page;
+    }
+
     // Shows the control's page and the control in it, in the middle of its range, with
     // the focus elsewhere and the pointer resting on it.
     wxScrolledWindow* showControl(const ControlCase& row)
     {
-        auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetPage(row.page));
-        PageActivity activity(page);
-        panel()->getNotebook()->SetSelection(row.page);
-        if (row.page == MyPanel::PAGE_SOUNDS)
-            panel()->getSoundPage()->getSubNotebook()->SetSelection(row.subPage);
-        activity.waitUntilSettled();
+        wxScrolledWindow* page = showPage(row.page, row.subPage);
         wxControl* control = row.control(panel());
         setMiddleValue(control);
-        panel()->getNotebook()->SetFocus();
         EXPECT_TRUE(guitest::pumpUntil([&] { return control->IsShownOnScreen() && !holdsFocus(control); }));
         aimAt(page, control);
         return page;
@@ -312,7 +321,6 @@ TEST_F(PageWheelRealInput, OnAScrollingPageTheWheelOverAnUnchosenControlScrollsT
     for (const ControlCase& row : kControls) {
         SCOPED_TRACE(row.name);
         wxScrolledWindow* page = showControl(row);
-        ASSERT_NE(page, nullptr);
         expectTheTurnScrollsThePage(page, row.control(panel()));
     }
 }
@@ -321,12 +329,7 @@ TEST_F(PageWheelRealInput, OnAScrollingPageTheWheelOverAnUnchosenControlScrollsT
 TEST_F(PageWheelRealInput, AtThePagesEndTheWheelLeavesAnUnchosenControlAlone)
 {
     startScrolling();
-    auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetPage(MyPanel::PAGE_PRESETS));
-    ASSERT_NE(page, nullptr);
-    PageActivity activity(page);
-    panel()->getNotebook()->SetSelection(MyPanel::PAGE_PRESETS);
-    panel()->getNotebook()->SetFocus();
-    activity.waitUntilSettled();
+    wxScrolledWindow* page = showPage(MyPanel::PAGE_PRESETS, 0);
     ASSERT_TRUE(scrollsDown(page));
     page->Scroll(0, page->GetVirtualSize().y);
     ASSERT_TRUE(guitest::pumpUntil([&] { return turnThatScrolls(page) == realwheel::kUp; }));
@@ -351,7 +354,6 @@ TEST_F(PageWheelRealInput, OnAScrollingPageAChosenControlTakesTheWheel)
     for (const ControlCase& row : kControls) {
         SCOPED_TRACE(row.name);
         wxScrolledWindow* page = showControl(row);
-        ASSERT_NE(page, nullptr);
         ASSERT_TRUE(scrollsDown(page)) << "the page does not scroll at this size";
         wxControl* control = row.control(panel());
         choose(control);
@@ -370,7 +372,6 @@ TEST_F(PageWheelRealInput, OnAPageThatFitsTheWheelChangesTheControlAsBefore)
     for (const ControlCase& row : kControls) {
         SCOPED_TRACE(row.name);
         wxScrolledWindow* page = showControl(row);
-        ASSERT_NE(page, nullptr);
         ASSERT_FALSE(scrollsDown(page) || scrollsAcross(page)) << "the page scrolls at this size";
         wxControl* control = row.control(panel());
         const int value = valueOf(control);
@@ -382,12 +383,7 @@ TEST_F(PageWheelRealInput, OnAPageThatFitsTheWheelChangesTheControlAsBefore)
 TEST_F(PageWheelRealInput, OnAScrollingPageTheWaveViewKeepsItsWheelZoom)
 {
     startScrolling();
-    auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetPage(MyPanel::PAGE_SOUNDS));
-    ASSERT_NE(page, nullptr);
-    PageActivity activity(page);
-    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
-    panel()->getSoundPage()->getSubNotebook()->SetSelection(MySoundParam::SUBPAGE_LOOP_EDITOR);
-    activity.waitUntilSettled();
+    wxScrolledWindow* page = showPage(MyPanel::PAGE_SOUNDS, MySoundParam::SUBPAGE_LOOP_EDITOR);
     WaveDisp* view = panel()->getSoundPage()->getLoopPage()->getWaveView();
     ASSERT_TRUE(guitest::pumpUntil([&] { return view->IsShownOnScreen(); }));
     aimAt(page, view);

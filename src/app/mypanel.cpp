@@ -9,6 +9,7 @@
 #include "app/wxprogressview.h"
 #include "controls/compactstyle.h"
 #include "controls/layoutnow.h"
+#include "controls/pagewheelguard.h"
 #include "core/audio/audio.h"
 #include "core/audio/audiohost.h"
 #include "core/base/logger.h"
@@ -38,13 +39,15 @@ constexpr int kPageScrollStep = 10;
 
 // A page scrolls where its contents, measured at a large program font, outgrow the tab:
 // it is the one window that scrolls, in both directions, so its scroll bars and the mouse
-// wheel reach everything on it while the tabs stay in place.
+// wheel reach everything on it while the tabs stay in place; the wheel scrolls it over
+// its value controls too, until one is chosen.
 wxPanel* newPage(wxNotebook* notebook)
 {
     auto* page = new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL);
     page->SetScrollRate(kPageScrollStep, kPageScrollStep);
     CompactStyle::keepScrollBarsShown(page);
+    PageWheelGuard::install(page);
     return page;
 }
 

@@ -3,6 +3,7 @@
 #include "app/mypanel.h"
 #include "controls/compactstyle.h"
 #include "controls/pagefont.h"
+#include "controls/pagewheelguard.h"
 #include "controls/wavedisp.h"
 #include "core/audio/audio.h"
 #include "core/base/notenames.h"
@@ -215,6 +216,7 @@ wxPanel* WaveGen::createPage(wxWindow* parent)
                                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL);
     page->SetScrollRate(kPageScrollStep, kPageScrollStep);
     CompactStyle::keepScrollBarsShown(page);
+    PageWheelGuard::install(page);
     return page;
 }
 

@@ -11,6 +11,7 @@
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -207,6 +208,41 @@ TEST_F(SamplesPageTest, AFullNameFieldTakesNoMoreTypedCharacters)
         event.SetEventObject(field);
         field->GetEventHandler()->ProcessEvent(event);
         EXPECT_EQ(event.GetSkipped(), c.passed) << c.value << " + " << c.key;
+    }
+}
+
+// The widget that has the keyboard focus in the window, whether or not the display has
+// made the window active.
+void* focusWidgetOf(wxWindow* window)
+{
+    using Focus = void* (*)(void*);
+    static const auto focus = reinterpret_cast<Focus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    if (focus == nullptr) {
+        ADD_FAILURE() << "GTK's focus is not reachable";
+        return nullptr;
+    }
+    return focus(wxGetTopLevelParent(window)->GetHandle());
+}
+
+// Brought in front, the page gives the focus to the first slot's first button, never a
+// bank's percentage with its text selected, where a typed key would replace it; the
+// percentage stays editable.
+TEST_F(SamplesPageTest, ThePageBroughtInFrontFocusesItsFirstButton)
+{
+    fill(0, 60000);
+    image->setSampleName("Kick", 0);
+    samples->updateGUI();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+        guitest::pump(20);
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SAMPLES);
+        EXPECT_TRUE(guitest::pumpUntil([&] { return focusWidgetOf(samples) == samples->m_slot[0].play->GetHandle(); }));
+        for (const SamplesPanel::BankHeader& bank : samples->m_bank) {
+            EXPECT_NE(focusWidgetOf(samples), bank.percent->GetHandle());
+            EXPECT_EQ(bank.percent->GetStringSelection(), "");
+            EXPECT_TRUE(bank.percent->IsEditable());
+        }
     }
 }
 

@@ -170,10 +170,10 @@ void SamplesPanel::createSlotRow(wxSizer* grid, int slot)
     row.name = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
     // Fields as tall as the buttons: some toolkit states measure a new field taller.
     // The rate and name fields as wide as their longest texts in the page's font: the
-    // fastest rate, and a name the wave generator gives, with the longest note name.
+    // fastest rate, and as many of the widest letter as a name can be typed.
     const int height = row.play->GetBestSize().y;
     const std::pair<wxTextCtrl*, wxString> fields[] = {
-        {row.length, wxEmptyString}, {row.rate, "41.667kHz"}, {row.name, "WaveGen C#-1"}};
+        {row.length, wxEmptyString}, {row.rate, "41.667kHz"}, {row.name, wxString('W', kTypedNameChars)}};
     for (const auto& [field, widest] : fields) {
         PageFont::holdTextField(field, field->GetBestSize().x, widest);
         field->SetInitialSize(wxSize(field->GetMinSize().x, height));

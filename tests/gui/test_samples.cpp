@@ -335,6 +335,17 @@ TEST_F(SamplesPageTest, SaveAllReportsTheFilesItCouldNotWriteOnce)
     EXPECT_EQ(dialogs.errors()[0],
               "Could not save 4 of 4 wave files\nkit_01.wav: write failed: no space left on device (injected)");
     EXPECT_TRUE(std::filesystem::is_empty(folder / "full"));
+
+    // A read-only file system: the box gives the system's reason, not a permission.
+    dialogs.asked.clear();
+    dialogs.paths.push_back(kit.string());
+    dialogs.answers.push_back(true);
+    AtomicFileWriter::refuseWritingWith(EROFS);
+    samples->saveAll();
+    AtomicFileWriter::refuseWritingWith(0);
+    ASSERT_EQ(dialogs.errors().size(), 1u);
+    EXPECT_EQ(dialogs.errors()[0],
+              "Could not save 4 of 4 wave files\nkit_01.wav: cannot be opened for writing: Read-only file system");
 }
 
 TEST_F(SamplesPageTest, ExportNamesTheFileByItsOwnExtension)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <wx/anybutton.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -116,21 +117,44 @@ void fitAround(wxWindow* window)
 
 } // namespace PageFont
 
+namespace {
+std::set<const FirstPaintRefit*>& liveRefits()
+{
+    static std::set<const FirstPaintRefit*> refits;
+    return refits;
+}
+} // namespace
+
 FirstPaintRefit::FirstPaintRefit(wxWindow& page, std::function<void()> refit)
     : m_page(page), m_refit(std::move(refit))
 {
+    liveRefits().insert(this);
     m_page.Bind(wxEVT_PAINT, &FirstPaintRefit::OnFirstPaint, this);
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         m_refit();
+        m_refitted = true;
         m_page.Refresh();
     });
 }
 
 FirstPaintRefit::~FirstPaintRefit()
 {
+    liveRefits().erase(this);
     m_timer.Stop();
     if (!m_painted)
         m_page.Unbind(wxEVT_PAINT, &FirstPaintRefit::OnFirstPaint, this);
+}
+
+bool FirstPaintRefit::pendingIn(const wxWindow* root)
+{
+    for (const FirstPaintRefit* refit : liveRefits()) {
+        if (refit->m_refitted || !refit->m_page.IsShownOnScreen())
+            continue;
+        for (const wxWindow* window = &refit->m_page; window != nullptr; window = window->GetParent())
+            if (window == root)
+                return true;
+    }
+    return false;
 }
 
 void FirstPaintRefit::OnFirstPaint(wxPaintEvent& event)

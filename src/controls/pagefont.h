@@ -59,12 +59,17 @@ public:
     FirstPaintRefit(const FirstPaintRefit&) = delete;
     FirstPaintRefit& operator=(const FirstPaintRefit&) = delete;
 
+    // Whether a page at or below `root` that is on the screen has yet to be refitted: its
+    // layout is not yet final. For tests that look at a page as it is drawn.
+    static bool pendingIn(const wxWindow* root);
+
 private:
     void OnFirstPaint(wxPaintEvent& event);
 
     wxWindow& m_page;
     std::function<void()> m_refit;
     bool m_painted = false;
+    bool m_refitted = false;
     wxTimer m_timer;
 };
 

@@ -61,6 +61,15 @@ int widestLabelWidth(wxToggleButton* button)
     return width;
 }
 
+// Map "2" stands on the system's window text colour, under the white label all map buttons
+// have. Under a theme whose window text is light, that label could not be read and the
+// button would look like the current map: there it is black as the others.
+wxColour mapTwoBackground()
+{
+    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    return windowText.GetLuminance() < 0.5 ? windowText : wxColour(0, 0, 0);
+}
+
 wxPanel* newScalingPanel(wxWindow* parent)
 {
     return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
@@ -151,7 +160,7 @@ void MapPanel::createMapButtons(wxSizer* top)
                                              wxSize(kMapButtonWidth, -1), wxBORDER_DOUBLE);
         button->SetFont(font);
         if (map == 1)
-            button->setReleasedColours(wxColour(255, 255, 255), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+            button->setReleasedColours(wxColour(255, 255, 255), mapTwoBackground());
         row->Add(button, 0, wxALL, kBorder);
         m_mapButtons[map] = button;
     }

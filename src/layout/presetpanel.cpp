@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <wx/checkbox.h>
+#include <wx/gbsizer.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -130,38 +131,36 @@ int heightOf(wxWindow* window)
     return window->GetEffectiveMinSize().y;
 }
 
-// Equal rows below a title row: where row r begins and where its middle lies.
-struct Rows {
-    int titleHeight;
-    int pitch;
-    int top(int row) const { return titleHeight + row * pitch; }
-    int centre(int row) const { return top(row) + pitch / 2; }
-};
-
-// A vertical box whose windows stand with their middles at given heights. GTK's
-// controls are taller than the page was drawn for, so the gaps that line a name up with
-// its control are measured, not fixed.
-class AlignedColumn
+// A grid whose rows each hold controls and their names: a name stands level with its
+// control whatever heights GTK gives either once the page's font has taken effect (the
+// page was drawn for smaller controls than GTK's; a row is as tall as its tallest), the
+// rows `rowGap` pixels apart.
+class RowGrid
 {
 public:
-    AlignedColumn() : m_box(new wxBoxSizer(wxVERTICAL)) {}
+    explicit RowGrid(int rowGap) : m_grid(new wxGridBagSizer(rowGap, 0)) {}
 
-    // `centre` -1: right below what stands above.
-    void add(wxWindow* item, int centre, int flags)
+    // In the middle of its row (or rows), `flags` adding borders and a horizontal alignment.
+    void add(wxWindow* item, int row, int column, int flags, int rows = 1)
     {
-        const int borders = ((flags & wxTOP) ? kBorder : 0) + ((flags & wxBOTTOM) ? kBorder : 0);
-        const int height = heightOf(item) + borders;
-        const int gap = centre < 0 ? 0 : std::max(0, centre - height / 2 - m_used);
-        if (gap > 0)
-            m_box->Add(0, gap, 0, 0, 0);
-        m_box->Add(item, 0, flags, kBorder);
-        m_used += gap + height;
+        m_grid->Add(item, wxGBPosition(row, column), wxGBSpan(rows, 1), flags | wxALIGN_CENTER_VERTICAL, kBorder);
     }
-    wxBoxSizer* sizer() const { return m_box; }
+    // At the top of the first row, as a title.
+    void addTitle(wxWindow* item, int column, int flags)
+    {
+        m_grid->Add(item, wxGBPosition(0, column), wxGBSpan(1, 1), flags, kBorder);
+    }
+    // The title row `extra` pixels higher than the title (measured from its text: GTK's
+    // own measure is at its default font until the page is drawn) and its borders.
+    void holdTitleRow(wxStaticText* title, int extra)
+    {
+        const int height = title->GetTextExtent(title->GetLabel()).y + 2 * kBorder + extra;
+        m_grid->Add(0, height, wxGBPosition(0, 0));
+    }
+    wxGridBagSizer* sizer() const { return m_grid; }
 
 private:
-    wxBoxSizer* m_box;
-    int m_used = 0;
+    wxGridBagSizer* m_grid;
 };
 
 } // namespace
@@ -274,44 +273,33 @@ wxPanel* PresetPanel::createModulationGroup()
     m_targetVcfChoice = choice(g, kChoiceWidth);
     m_targetVcaChoice = choice(g, kChoiceWidth);
 
-    // Three rows, one per slider; each slider's name, target name and target choice stand
-    // on its row, below the titles.
-    const int titleRow = heightOf(heading) + 2 * kBorder + 4;
-    const Rows rows{titleRow, heightOf(m_lfoFreqSlider) + 2 * kBorder + 2};
+    // Three rows, one per slider, below the titles: each slider's name, its target's name
+    // and the target's choice stand level with it. The gaps keep the group as high as it
+    // was drawn.
+    constexpr int kName = 0, kSlider = 1, kGap = 2, kTargetName = 3, kTarget = 4;
+    RowGrid rows(2);
+    rows.addTitle(heading, kSlider, wxALL | wxALIGN_CENTER_HORIZONTAL);
+    rows.addTitle(title(g, "Target"), kTarget, wxALL | wxALIGN_CENTER_HORIZONTAL);
+    rows.holdTitleRow(heading, 3);
+    rows.add(label(g, " Frequency"), 1, kName, wxLEFT);
+    rows.add(label(g, " Initial Amnt ", "Set level of modulation independent from Wheel position"), 2, kName,
+             wxLEFT | wxRIGHT);
+    rows.add(label(g, " Velocity", "Control level of modulation by keyboard velocity"), 3, kName, wxLEFT);
+    rows.add(m_lfoFreqSlider, 1, kSlider, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_RIGHT);
+    rows.add(m_lfoInitAmountSlider, 2, kSlider, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_RIGHT);
+    rows.add(m_lfoVelocitySlider, 3, kSlider, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_RIGHT);
+    rows.sizer()->Add(24, 0, wxGBPosition(1, kGap));
+    rows.add(label(g, "Pitch", "Vibrato", wxALIGN_RIGHT), 1, kTargetName, wxLEFT | wxRIGHT | wxALIGN_RIGHT);
+    rows.add(label(g, "VCF"), 2, kTargetName, wxRIGHT | wxALIGN_RIGHT);
+    rows.add(label(g, "VCA"), 3, kTargetName, wxLEFT | wxRIGHT | wxALIGN_RIGHT);
+    rows.add(m_targetPitchChoice, 1, kTarget, wxLEFT | wxRIGHT);
+    rows.add(m_targetVcfChoice, 2, kTarget, wxLEFT | wxRIGHT);
+    rows.add(m_targetVcaChoice, 3, kTarget, wxLEFT | wxRIGHT);
+    // The target names take the width the group has to spare.
+    rows.sizer()->AddGrowableCol(kTargetName);
 
-    AlignedColumn names;
-    names.add(label(g, " Frequency"), rows.centre(0), wxLEFT | wxTOP);
-    names.add(label(g, " Initial Amnt ", "Set level of modulation independent from Wheel position"), rows.centre(1),
-              wxLEFT | wxRIGHT | wxTOP);
-    names.add(label(g, " Velocity", "Control level of modulation by keyboard velocity"), rows.centre(2),
-              wxLEFT | wxTOP);
-
-    AlignedColumn sliders;
-    sliders.add(heading, -1, wxALL | wxALIGN_CENTER_HORIZONTAL);
-    sliders.add(m_lfoFreqSlider, rows.centre(0), wxRIGHT | wxBOTTOM | wxALIGN_RIGHT);
-    sliders.add(m_lfoInitAmountSlider, rows.centre(1), wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_RIGHT);
-    sliders.add(m_lfoVelocitySlider, rows.centre(2), wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_RIGHT);
-
-    AlignedColumn targetNames;
-    targetNames.add(label(g, "Pitch", "Vibrato", wxALIGN_RIGHT), rows.centre(0),
-                    wxLEFT | wxRIGHT | wxTOP | wxALIGN_RIGHT);
-    targetNames.add(label(g, "VCF"), rows.centre(1), wxRIGHT | wxTOP | wxALIGN_RIGHT);
-    targetNames.add(label(g, "VCA"), rows.centre(2), wxALL | wxALIGN_RIGHT);
-
-    AlignedColumn targets;
-    targets.add(title(g, "Target"), -1, wxALL | wxALIGN_CENTER_HORIZONTAL);
-    targets.add(m_targetPitchChoice, rows.centre(0), wxLEFT | wxRIGHT | wxTOP);
-    targets.add(m_targetVcfChoice, rows.centre(1), wxLEFT | wxRIGHT | wxTOP);
-    targets.add(m_targetVcaChoice, rows.centre(2), wxLEFT | wxRIGHT | wxTOP | wxALIGN_RIGHT);
-
-    auto* box = new wxBoxSizer(wxHORIZONTAL);
-    box->Add(names.sizer(), 0, 0, 0);
-    box->Add(sliders.sizer(), 0, 0, 0);
-    box->Add(24, 0, 0, wxEXPAND, 0);
-    box->Add(targetNames.sizer(), 1, wxEXPAND, 0);
-    box->Add(targets.sizer(), 0, 0, 0);
     wxFlexGridSizer* grid = flexGrid(5);
-    grid->Add(box, 1, wxRIGHT | wxEXPAND, 10);
+    grid->Add(rows.sizer(), 1, wxRIGHT | wxEXPAND, 10);
     finishGroup(g, grid);
     m_modulationMenu = createContextMenu(g, wxMouseEventHandler(PresetPanel::m_panel7611OnContextMenu));
     return g;
@@ -417,49 +405,37 @@ wxPanel* PresetPanel::createArpeggiatorGroup()
     m_arpRateSlider->SetToolTip("0 synchronizes the Arpeggiator to the MIDI Clock");
     m_arpEnableCheck = checkBox(g, " Arp enable");
 
-    // Four rows, one per choice of the second column: the names of the first column stand
-    // on their choices' rows, the split point and split type on the first two, the rate
-    // slider and the enable box below them.
-    const int titleRow = heightOf(heading) + 2 * kBorder + 1;
-    const Rows rows{titleRow, heightOf(m_arpModeChoice) + 2 * kBorder + 2};
-
-    AlignedColumn choiceNames;
+    // Four rows, one per choice of the second column, below the title: the names of the
+    // first column stand level with their choices, the split point and split type on the
+    // first two rows, the rate slider over the last two (its track, and its name, on the
+    // first of them), the enable box below. The gaps keep the group as high as it was drawn.
+    constexpr int kChoiceName = 0, kChoice = 1, kOtherName = 2, kOther = 3;
+    RowGrid rows(1);
+    rows.addTitle(heading, kChoice, wxTOP | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL);
+    rows.holdTitleRow(heading, 2);
     wxStaticText* modeName = label(g, " Arp Mode");
     // 55 pixels, or the text's own width where the page's font is wider (measured from
     // the text: GTK's own measure is at its default font until the page is drawn).
     modeName->SetInitialSize(wxSize(std::max(55, modeName->GetTextExtent(modeName->GetLabel()).x), -1));
-    choiceNames.add(modeName, rows.centre(0), wxALL);
-    choiceNames.add(label(g, " Octaves"), rows.centre(1), wxALL);
-    choiceNames.add(label(g, " Repeats"), rows.centre(2), wxALL);
-    choiceNames.add(label(g, " Arp Latch"), rows.centre(3), wxALL);
+    rows.add(modeName, 1, kChoiceName, wxALL);
+    rows.add(label(g, " Octaves"), 2, kChoiceName, wxALL);
+    rows.add(label(g, " Repeats"), 3, kChoiceName, wxALL);
+    rows.add(label(g, " Arp Latch"), 4, kChoiceName, wxALL);
+    rows.add(m_arpModeChoice, 1, kChoice, wxALL | wxALIGN_CENTER_HORIZONTAL);
+    rows.add(m_arpOctavesChoice, 2, kChoice, wxLEFT | wxTOP | wxBOTTOM);
+    rows.add(m_arpRepeatsChoice, 3, kChoice, wxALL);
+    rows.add(m_arpLatchChoice, 4, kChoice, wxALL);
+    rows.add(label(g, "Split Point"), 1, kOtherName, wxALL | wxALIGN_RIGHT);
+    rows.add(label(g, "Split Type"), 2, kOtherName, wxALL | wxALIGN_RIGHT);
+    rows.add(label(g, "Rate"), 3, kOtherName, wxLEFT | wxRIGHT | wxALIGN_RIGHT);
+    rows.add(m_arpSplitPointText, 1, kOther, wxALL | wxALIGN_CENTER_HORIZONTAL);
+    rows.add(m_arpSplitTypeChoice, 2, kOther, wxALL | wxALIGN_CENTER_HORIZONTAL);
+    rows.add(m_arpRateSlider, 3, kOther, wxLEFT | wxRIGHT | wxALIGN_CENTER_HORIZONTAL, 2);
+    rows.sizer()->Add(m_arpEnableCheck, wxGBPosition(5, kOther), wxGBSpan(1, 1),
+                      wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 4);
 
-    AlignedColumn choices;
-    choices.add(heading, -1, wxTOP | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL);
-    choices.add(m_arpModeChoice, rows.centre(0), wxALL | wxALIGN_CENTER_HORIZONTAL);
-    choices.add(m_arpOctavesChoice, rows.centre(1), wxLEFT | wxTOP | wxBOTTOM);
-    choices.add(m_arpRepeatsChoice, rows.centre(2), wxALL);
-    choices.add(m_arpLatchChoice, rows.centre(3), wxALL);
-
-    const int rateCentre = rows.top(2) + kBorder + heightOf(m_arpRateSlider) / 2;
-    AlignedColumn otherNames;
-    otherNames.add(label(g, "Split Point"), rows.centre(0), wxALL | wxALIGN_RIGHT);
-    otherNames.add(label(g, "Split Type"), rows.centre(1), wxALL | wxALIGN_RIGHT);
-    otherNames.add(label(g, "Rate"), rateCentre, wxLEFT | wxRIGHT | wxTOP | wxALIGN_RIGHT);
-
-    AlignedColumn others;
-    others.add(m_arpSplitPointText, rows.centre(0), wxALL | wxALIGN_CENTER_HORIZONTAL);
-    others.add(m_arpSplitTypeChoice, rows.centre(1), wxALL | wxALIGN_CENTER_HORIZONTAL);
-    others.add(m_arpRateSlider, rateCentre, wxLEFT | wxRIGHT | wxALIGN_CENTER_HORIZONTAL);
-    others.sizer()->Add(0, 2, 0, wxEXPAND, 0);
-    others.sizer()->Add(m_arpEnableCheck, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 4);
-
-    auto* box = new wxBoxSizer(wxHORIZONTAL);
-    box->Add(choiceNames.sizer(), 0, 0, 0);
-    box->Add(choices.sizer(), 0, wxEXPAND, 0);
-    box->Add(otherNames.sizer(), 0, 0, 0);
-    box->Add(others.sizer(), 0, 0, 0);
     wxFlexGridSizer* grid = flexGrid(4);
-    grid->Add(box, 1, wxRIGHT | wxEXPAND, 10);
+    grid->Add(rows.sizer(), 1, wxRIGHT | wxEXPAND, 10);
     finishGroup(g, grid);
     m_arpeggiatorMenu = createContextMenu(g, wxMouseEventHandler(PresetPanel::m_panel26OnContextMenu));
     return g;

@@ -121,6 +121,10 @@ void SamplesPanel::createBankHeader(wxSizer* column, int bank)
     header.percent->SetMinSize(wxSize(width, -1));
     header.percent->SetMaxSize(wxSize(width, -1));
     header.percent->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
+    // Only the page writes it: the keyboard's way through the page (and the focus the page
+    // takes when it is brought in front) passes it by, so no typed key replaces it
+    // unseen. A click still reaches it.
+    header.percent->DisableFocusFromKeyboard();
     header.rightGap = Label::create(this, wxEmptyString);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -152,6 +156,10 @@ void SamplesPanel::createSlotRow(wxSizer* grid, int slot)
     row.label->SetMinSize(wxSize(row.label->GetTextExtent("Sample 16").x, -1));
     row.length = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     row.rate = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    // Shown, not edited: the keyboard passes them by, and the page's first control to take
+    // the focus is the first slot's Play.
+    row.length->DisableFocusFromKeyboard();
+    row.rate->DisableFocusFromKeyboard();
     row.play = rowButton(this, "Play");
     row.remove = rowButton(this, "Delete");
     row.import = rowButton(this, "Import");
@@ -162,10 +170,10 @@ void SamplesPanel::createSlotRow(wxSizer* grid, int slot)
     row.name = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
     // Fields as tall as the buttons: some toolkit states measure a new field taller.
     // The rate and name fields as wide as their longest texts in the page's font: the
-    // fastest rate, and a name the wave generator gives, with the longest note name.
+    // fastest rate, and as many of the widest letter as a name can be typed.
     const int height = row.play->GetBestSize().y;
     const std::pair<wxTextCtrl*, wxString> fields[] = {
-        {row.length, wxEmptyString}, {row.rate, "41.667kHz"}, {row.name, "WaveGen C#-1"}};
+        {row.length, wxEmptyString}, {row.rate, "41.667kHz"}, {row.name, wxString('W', kTypedNameChars)}};
     for (const auto& [field, widest] : fields) {
         PageFont::holdTextField(field, field->GetBestSize().x, widest);
         field->SetInitialSize(wxSize(field->GetMinSize().x, height));

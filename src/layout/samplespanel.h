@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <wx/panel.h>
 
 class wxButton;
@@ -29,6 +30,8 @@ public:
     static constexpr int kSlots = 16;
     static constexpr int kBanks = 2;
     static constexpr int kSlotsPerBank = kSlots / kBanks;
+    // Characters the user may type into a name field; its width shows as many.
+    static constexpr std::size_t kTypedNameChars = 15;
 
     SamplesPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
                  const wxSize& size = wxSize(960, 553), long style = wxTAB_TRAVERSAL);

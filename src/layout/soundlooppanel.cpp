@@ -170,10 +170,12 @@ SoundLoopPanel::SoundLoopPanel(wxWindow* parent, wxWindowID id, const wxPoint& p
     connectControls(true);
     // The labels are measured again in the page's font once drawn (the fields, spin
     // controls and buttons hold their size), and the point groups take a row of three
-    // where they now fit.
+    // where they now fit, if need be with their labels only as wide as their text.
     m_refit = std::make_unique<FirstPaintRefit>(*this, [this] {
         PageFont::remeasureLabels(this);
         layOutPointGroupsInPageWidth();
+        if (m_groupsPerRow < kPointGroups / 2 && narrowPointLabelsToText())
+            layOutPointGroupsInPageWidth();
         fitPageHeight();
         PageFont::fitAround(this);
     });
@@ -283,6 +285,24 @@ void SoundLoopPanel::createPointGroup(PointGroup_te index)
         PageFont::holdLineHeight(button);
         *buttons[arrow] = button;
     }
+}
+
+// The point labels hold the width GTK measured them at before the page's font took effect,
+// in its own default font: at a smaller page font, more than their text needs and the room
+// three groups in a row need. Each takes what its text needs now; true if one got narrower.
+bool SoundLoopPanel::narrowPointLabelsToText()
+{
+    bool narrowed = false;
+    for (PointGroup& group : m_pointGroups) {
+        const int held = group.label->GetMinSize().x;
+        // A window's best size is never less than its minimum.
+        group.label->SetMinSize(wxDefaultSize);
+        group.label->InvalidateBestSize();
+        const int needed = group.label->GetBestSize().x;
+        group.label->SetMinSize(wxSize(std::min(needed, held), -1));
+        narrowed = narrowed || needed < held;
+    }
+    return narrowed;
 }
 
 // Whether three groups stand in a row within the page's width: the widest cell of each

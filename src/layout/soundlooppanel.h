@@ -155,6 +155,7 @@ private:
     void createPointGroup(PointGroup_te index);
     void layOutPointGroups(int groupsPerRow, int rowSpacing);
     bool pointGroupsFitPageWidth() const;
+    bool narrowPointLabelsToText();
     wxSize pageSize() const;
     void layOutPointGroupsInPageWidth();
     wxWindow* createSettingsPanel();

@@ -31,9 +31,6 @@ class Ziduz2000;
 class Samples : public SamplesPanel
 {
 public:
-    // Characters the user may type into a name field.
-    static constexpr std::size_t kTypedNameChars = 15;
-
     Samples(wxWindow* parent, MyPanel* panel, Ziduz2000* image, Audio* player, WaveGen* waveGenerator, Logger* logger);
     ~Samples() override;
 

@@ -8,8 +8,10 @@
 #include "test_shell_fixture.h"
 
 #include "app/mainmenu.h"
+#include "controls/pagefont.h"
 #include "map/mapparam.h"
 #include "preset/midikeyboarddlg.h"
+#include "preset/presetpanelimpl.h"
 #include "preset/presetparam.h"
 #include "samples/loadsample.h"
 #include "samples/samples.h"
@@ -25,6 +27,7 @@
 #include <wx/checkbox.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -307,6 +310,54 @@ struct Faults {
     }
 };
 
+// Whether the window is laid out as it is drawn: no page below it still waits to be
+// measured again after its first drawing, and GTK has given every field below it the size
+// the layout did (a field's text area, which the checks measure, follows it).
+bool settled(wxWindow* root)
+{
+    if (FirstPaintRefit::pendingIn(root))
+        return false;
+    using Allocated = int (*)(void*);
+    static const auto width = reinterpret_cast<Allocated>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    static const auto height = reinterpret_cast<Allocated>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    for (wxWindow* child : shownChildren(root)) {
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child); field != nullptr && !field->IsMultiLine()) {
+            void* widget = field->GetHandle();
+            if (wxSize(width(widget), height(widget)) != field->GetSize())
+                return false;
+        }
+        if (!settled(child))
+            return false;
+    }
+    return true;
+}
+
+// Sees the window, or a window of its, drawn.
+class DrawingWatch : public wxEventFilter
+{
+public:
+    explicit DrawingWatch(wxWindow* window) : m_top(wxGetTopLevelParent(window)) { wxEvtHandler::AddFilter(this); }
+    ~DrawingWatch() override { wxEvtHandler::RemoveFilter(this); }
+    DrawingWatch(const DrawingWatch&) = delete;
+    DrawingWatch& operator=(const DrawingWatch&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* painted = dynamic_cast<wxWindow*>(event.GetEventObject()))
+                m_seen = m_seen || wxGetTopLevelParent(painted) == m_top;
+        return Event_Skip;
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    wxWindow* m_top;
+    bool m_seen = false;
+};
+
+// Only guards against a hang: a loaded machine may take seconds to draw a window.
+constexpr int kSettleLimitMs = 20000;
+
 constexpr int kDefaultPoints = 8;
 
 class FontSizeTest : public ShellTest, public ::testing::WithParamInterface<int>
@@ -325,7 +376,12 @@ protected:
     {
         SCOPED_TRACE(what);
         window->Update();
-        guitest::pump(300);
+        EXPECT_TRUE(guitest::pumpUntil([window] { return settled(window); }, kSettleLimitMs)) << "never settled";
+        // Drawn again as it is now before the picture is taken.
+        DrawingWatch drawing(window);
+        window->Refresh();
+        EXPECT_TRUE(guitest::pumpUntil([&] { return drawing.seen(); }, kSettleLimitMs)) << "never drawn";
+        guitest::pump(0);
         guitest::screenshot(window, "font" + std::to_string(GetParam()) + "_" + what);
         Faults faults;
         faults.withoutScrolling = withoutScrolling;
@@ -387,9 +443,12 @@ TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
     startAtFontSize();
     wxCommandEvent command;
     // The samples page's fields with their longest texts: the fastest rate, a generated
-    // sample's name with the longest note name.
+    // sample's name with the longest note name, and names of as many characters as a name
+    // field takes: of the widest letter, and a file's.
     const std::vector<uint16_t> wave(1000, Ziduz2000::kSilence);
     exportGeneratedWave(*panel()->getImage(), 0, wave.data(), wave.size(), 2, 13);
+    panel()->getImage()->setSampleName(std::string(Samples::kTypedNameChars, 'W').c_str(), 1);
+    panel()->getImage()->setSampleName("sine440loop.wav", 2);
     panel()->refreshNotebook();
     showPage(MyPanel::PAGE_SAMPLES, "samples");
     showSoundPage(MySoundParam::SUBPAGE_LOOP_EDITOR, "loop_editor");
@@ -438,7 +497,7 @@ TEST_P(FontSizeTest, TitlesInTwoHalvesMeet)
         panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
         wxWindow* page = subPages->GetPage(split.subPage);
         page->Update();
-        guitest::pump(300);
+        ASSERT_TRUE(guitest::pumpUntil([page] { return settled(page); }, kSettleLimitMs)) << "never settled";
         std::vector<wxStaticText*> firsts;
         findLabels(page, split.first, firsts);
         ASSERT_EQ(firsts.size(), 1u);
@@ -452,6 +511,76 @@ TEST_P(FontSizeTest, TitlesInTwoHalvesMeet)
         EXPECT_TRUE(room == 0 || room == 1) << room << " pixels after the first half's text";
         EXPECT_EQ(first->GetRect().GetRight() + 1, seconds.front()->GetRect().GetLeft()) << "no gap, no overlap";
         EXPECT_EQ(first->GetPosition().y, seconds.front()->GetPosition().y);
+    }
+}
+
+// The one label below `root` whose text, without the blanks around it, is `text`.
+wxStaticText* labelReading(wxWindow* root, const wxString& text)
+{
+    std::vector<wxStaticText*> found;
+    std::function<void(wxWindow*)> search = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child); label != nullptr && label->GetLabel().Strip(wxString::both) == text)
+                found.push_back(label);
+            search(child);
+        }
+    };
+    search(root);
+    EXPECT_EQ(found.size(), 1u) << text;
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+// The vertical middle of a window on the screen.
+int middleOf(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    return rect.y + rect.height / 2;
+}
+
+// A name stands in the row of the control it names: its middle lies within the control's
+// height. The loop editor's point groups stand three to a row, as the page was drawn.
+TEST_P(FontSizeTest, NamesStandInTheRowsOfTheirControls)
+{
+    startAtFontSize();
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_PRESETS);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return settled(frame.get()); }, kSettleLimitMs)) << "never settled";
+    PresetPanel* presets = panel()->getPresetPage()->getPage();
+    const struct {
+        const char* name;
+        wxWindow* control;
+    } named[] = {
+        {"Frequency", presets->m_lfoFreqSlider},      {"Initial Amnt", presets->m_lfoInitAmountSlider},
+        {"Velocity", presets->m_lfoVelocitySlider},   {"Pitch", presets->m_targetPitchChoice},
+        {"VCF", presets->m_targetVcfChoice},          {"VCA", presets->m_targetVcaChoice},
+        {"Arp Mode", presets->m_arpModeChoice},       {"Octaves", presets->m_arpOctavesChoice},
+        {"Repeats", presets->m_arpRepeatsChoice},     {"Arp Latch", presets->m_arpLatchChoice},
+        {"Split Point", presets->m_arpSplitPointText}, {"Split Type", presets->m_arpSplitTypeChoice},
+        {"Rate", presets->m_arpRateSlider},
+    };
+    for (const auto& [name, control] : named) {
+        wxWindow* group = control->GetParent();
+        if (wxStaticText* label = labelReading(group, name)) {
+            const wxRect rect = control->GetScreenRect();
+            EXPECT_TRUE(middleOf(label) >= rect.GetTop() && middleOf(label) <= rect.GetBottom())
+                << name << " at " << middleOf(label) << ", its control from " << rect.GetTop() << " to "
+                << rect.GetBottom();
+        }
+    }
+
+    panel()->getSoundPage()->getSubNotebook()->SetSelection(MySoundParam::SUBPAGE_LOOP_EDITOR);
+    panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return settled(frame.get()); }, kSettleLimitMs)) << "never settled";
+    wxWindow* loopEditor = panel()->getSoundPage()->getSubNotebook()->GetPage(MySoundParam::SUBPAGE_LOOP_EDITOR);
+    const char* const pointRows[][3] = {{"Start Address", "Sustain Loop Start", "Release Loop Start"},
+                                        {"End Address", "Sustain Loop End", "Release Loop End"}};
+    for (const auto& row : pointRows) {
+        wxStaticText* first = labelReading(loopEditor, row[0]);
+        for (const char* name : row) {
+            wxStaticText* label = labelReading(loopEditor, name);
+            if (first != nullptr && label != nullptr) {
+                EXPECT_EQ(middleOf(label), middleOf(first)) << name << " beside " << row[0];
+            }
+        }
     }
 }
 
@@ -536,9 +665,10 @@ protected:
     void wheelThrough(const std::string& what)
     {
         SCOPED_TRACE(what);
-        guitest::pump(300);
         auto* page = dynamic_cast<wxScrolledWindow*>(panel()->getNotebook()->GetCurrentPage());
         ASSERT_NE(page, nullptr);
+        page->Update();
+        ASSERT_TRUE(guitest::pumpUntil([page] { return settled(page); }, kSettleLimitMs)) << "never settled";
         scrollsToItsEnd(page, true);
         scrollsToItsEnd(page, false);
     }

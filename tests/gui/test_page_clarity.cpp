@@ -10,6 +10,7 @@
 #include "sound/soundparam.h"
 #include "support/controlevents.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <wx/combobox.h>
@@ -18,9 +19,9 @@
 
 namespace {
 
-// The mean colour inside the control's frame as GTK draws it, drawn into a picture of its
-// own so that no other window on the display can cover it.
-wxColour drawnInside(wxWindow* control)
+// The pixels inside the control's frame as GTK draws it, drawn into a picture of its own
+// so that no other window on the display can cover it.
+std::vector<wxColour> drawnPixelsInside(wxWindow* control)
 {
     using SurfaceCreate = void* (*)(int, int, int);
     using Create = void* (*)(void*);
@@ -38,7 +39,7 @@ wxColour drawnInside(wxWindow* control)
     static const auto surfaceDestroy = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
     if (!surfaceCreate || !create || !draw || !flush || !data || !stride || !destroy || !surfaceDestroy) {
         ADD_FAILURE() << "GTK's drawing is not reachable";
-        return wxColour();
+        return {};
     }
     constexpr int kRgb24 = 1;   // CAIRO_FORMAT_RGB24: one 32-bit word per pixel, 0x00RRGGBB
     constexpr int kFrame = 4;   // the button's border and focus ring, left out
@@ -49,20 +50,30 @@ wxColour drawnInside(wxWindow* control)
     flush(surface);
     const unsigned char* pixels = data(surface);
     const int rowBytes = stride(surface);
-    long sum[3] = {0, 0, 0};
-    long count = 0;
+    std::vector<wxColour> inside;
     for (int y = kFrame; y < size.y - kFrame; ++y)
         for (int x = kFrame; x < size.x - kFrame; ++x) {
             const auto pixel = *reinterpret_cast<const uint32_t*>(pixels + y * rowBytes + x * 4);
-            sum[0] += (pixel >> 16) & 0xFF;
-            sum[1] += (pixel >> 8) & 0xFF;
-            sum[2] += pixel & 0xFF;
-            ++count;
+            inside.emplace_back((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
         }
     destroy(cairo);
     surfaceDestroy(surface);
-    if (count == 0)
+    return inside;
+}
+
+// The mean colour inside the control's frame.
+wxColour drawnInside(wxWindow* control)
+{
+    const std::vector<wxColour> pixels = drawnPixelsInside(control);
+    if (pixels.empty())
         return wxColour();
+    long sum[3] = {0, 0, 0};
+    for (const wxColour& pixel : pixels) {
+        sum[0] += pixel.Red();
+        sum[1] += pixel.Green();
+        sum[2] += pixel.Blue();
+    }
+    const long count = static_cast<long>(pixels.size());
     return wxColour(static_cast<unsigned char>(sum[0] / count), static_cast<unsigned char>(sum[1] / count),
                     static_cast<unsigned char>(sum[2] / count));
 }
@@ -77,6 +88,17 @@ std::string str(const wxColour& c)
     return c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString();
 }
 
+// How far the label's strokes stand from the button's face: the largest difference of a
+// pixel inside the frame from their mean (0: a face without a visible label).
+int labelContrast(wxWindow* control)
+{
+    const wxColour mean = drawnInside(control);
+    int largest = 0;
+    for (const wxColour& pixel : drawnPixelsInside(control))
+        largest = std::max(largest, difference(pixel, mean));
+    return largest;
+}
+
 // Far apart at a glance: black against white is 765, white text on black against black
 // text on white about as far; a 1-pixel frame that the inside leaves out is 0.
 constexpr int kAtAGlance = 300;
@@ -84,19 +106,24 @@ constexpr int kAtAGlance = 300;
 constexpr int kAlike = 100;
 
 // The pressed button against each released one of its row: far apart; the released ones
-// alike (but for `ownColour`, which keeps a colour of its own).
+// alike (but for `ownColour`, which may keep a colour of its own).
 void expectOnlyPressedStandsOut(const std::function<wxToggleButton*(unsigned)>& button, unsigned pressed,
                                 int ownColour = -1)
 {
     const wxColour current = drawnInside(button(pressed));
-    const wxColour released = drawnInside(button(pressed == 0 ? 1 : 0));
+    unsigned reference = 0;
+    while (reference == pressed || int(reference) == ownColour)
+        ++reference;
+    const wxColour released = drawnInside(button(reference));
     for (unsigned i = 0; i < 16; ++i) {
-        if (i == pressed || int(i) == ownColour)
+        if (i == pressed)
             continue;
         const wxColour other = drawnInside(button(i));
         EXPECT_GT(difference(current, other), kAtAGlance) << "button " << i + 1 << ": " << str(other) << " against the current "
                                                           << str(current);
-        EXPECT_LT(difference(released, other), kAlike) << "button " << i + 1 << ": " << str(other);
+        if (int(i) != ownColour) {
+            EXPECT_LT(difference(released, other), kAlike) << "button " << i + 1 << ": " << str(other);
+        }
     }
 }
 
@@ -122,8 +149,46 @@ TEST_F(PageClarityTest, TheCurrentSoundStandsOutOfTheSelectionRow)
     guitest::screenshot(frame.get(), "clarity_sounds_page");
 }
 
-TEST_F(PageClarityTest, TheCurrentMapStandsOutAndMapTwoKeepsItsOwnColour)
+// GTK's dark or light variant of its theme for the windows made while it lives, as
+// GTK_THEME=Adwaita:dark gives at a start; the toolkit reads its system colours anew.
+class ThemeVariant
 {
+public:
+    explicit ThemeVariant(bool dark) { choose(dark); }
+    ~ThemeVariant() { choose(false); }
+    ThemeVariant(const ThemeVariant&) = delete;
+    ThemeVariant& operator=(const ThemeVariant&) = delete;
+
+private:
+    static void choose(bool dark)
+    {
+        using Settings = void* (*)();
+        using Property = void (*)(void*, const char*, ...);
+        using Free = void (*)(void*);
+        static const auto settings = reinterpret_cast<Settings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+        static const auto set = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_set"));
+        static const auto get = reinterpret_cast<Property>(dlsym(RTLD_DEFAULT, "g_object_get"));
+        static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+        ASSERT_TRUE(settings && set && get && release) << "GTK's settings are not reachable";
+        set(settings(), "gtk-application-prefer-dark-theme", int(dark), nullptr);
+        // The toolkit forgets the system colours it read when the theme's name is set.
+        char* theme = nullptr;
+        get(settings(), "gtk-theme-name", &theme, nullptr);
+        set(settings(), "gtk-theme-name", theme, nullptr);
+        release(theme);
+        guitest::pump(20);
+    }
+};
+
+class MapClarityTest : public PageClarityTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Whatever the theme, the current map stands out of the row, map "2" too, and every
+// label can be read.
+TEST_P(MapClarityTest, TheCurrentMapStandsOutAndMapTwoKeepsItsOwnColour)
+{
+    const ThemeVariant theme(GetParam());
     start();
     panel()->getNotebook()->SetSelection(MyPanel::PAGE_MAPS);
     guitest::pump(50);
@@ -139,8 +204,15 @@ TEST_F(PageClarityTest, TheCurrentMapStandsOutAndMapTwoKeepsItsOwnColour)
     guitest::pump(20);
     expectOnlyPressedStandsOut(button, 1);
     EXPECT_GT(difference(drawnInside(maps->getMapButton(1)), mapTwoReleased), kAtAGlance);
-    guitest::screenshot(frame.get(), "clarity_maps_page");
+    EXPECT_GT(labelContrast(maps->getMapButton(1)), kAtAGlance) << "pressed";
+    panel()->activateMapOnGui(0);
+    guitest::pump(20);
+    EXPECT_GT(labelContrast(maps->getMapButton(1)), kAtAGlance) << "released";
+    guitest::screenshot(frame.get(), GetParam() ? "clarity_maps_page_dark" : "clarity_maps_page");
 }
+
+INSTANTIATE_TEST_SUITE_P(Themes, MapClarityTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
 
 // The GTK entry inside the combo box: the width its text area has.
 int comboTextWidth(wxComboBox* combo)

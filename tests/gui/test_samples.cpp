@@ -11,6 +11,7 @@
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -210,6 +211,41 @@ TEST_F(SamplesPageTest, AFullNameFieldTakesNoMoreTypedCharacters)
     }
 }
 
+// The widget that has the keyboard focus in the window, whether or not the display has
+// made the window active.
+void* focusWidgetOf(wxWindow* window)
+{
+    using Focus = void* (*)(void*);
+    static const auto focus = reinterpret_cast<Focus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    if (focus == nullptr) {
+        ADD_FAILURE() << "GTK's focus is not reachable";
+        return nullptr;
+    }
+    return focus(wxGetTopLevelParent(window)->GetHandle());
+}
+
+// Brought in front, the page gives the focus to the first slot's first button, never a
+// bank's percentage with its text selected, where a typed key would replace it; the
+// percentage stays editable.
+TEST_F(SamplesPageTest, ThePageBroughtInFrontFocusesItsFirstButton)
+{
+    fill(0, 60000);
+    image->setSampleName("Kick", 0);
+    samples->updateGUI();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SOUNDS);
+        guitest::pump(20);
+        panel()->getNotebook()->SetSelection(MyPanel::PAGE_SAMPLES);
+        EXPECT_TRUE(guitest::pumpUntil([&] { return focusWidgetOf(samples) == samples->m_slot[0].play->GetHandle(); }));
+        for (const SamplesPanel::BankHeader& bank : samples->m_bank) {
+            EXPECT_NE(focusWidgetOf(samples), bank.percent->GetHandle());
+            EXPECT_EQ(bank.percent->GetStringSelection(), "");
+            EXPECT_TRUE(bank.percent->IsEditable());
+        }
+    }
+}
+
 TEST_F(SamplesPageTest, SaveAllWritesOneNumberedFilePerUsedSlot)
 {
     fill(1, 300);
@@ -299,6 +335,17 @@ TEST_F(SamplesPageTest, SaveAllReportsTheFilesItCouldNotWriteOnce)
     EXPECT_EQ(dialogs.errors()[0],
               "Could not save 4 of 4 wave files\nkit_01.wav: write failed: no space left on device (injected)");
     EXPECT_TRUE(std::filesystem::is_empty(folder / "full"));
+
+    // A read-only file system: the box gives the system's reason, not a permission.
+    dialogs.asked.clear();
+    dialogs.paths.push_back(kit.string());
+    dialogs.answers.push_back(true);
+    AtomicFileWriter::refuseWritingWith(EROFS);
+    samples->saveAll();
+    AtomicFileWriter::refuseWritingWith(0);
+    ASSERT_EQ(dialogs.errors().size(), 1u);
+    EXPECT_EQ(dialogs.errors()[0],
+              "Could not save 4 of 4 wave files\nkit_01.wav: cannot be opened for writing: Read-only file system");
 }
 
 TEST_F(SamplesPageTest, ExportNamesTheFileByItsOwnExtension)

@@ -15,6 +15,7 @@
 #include "support/pipereleaser.h"
 #include "support/tempdir.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -157,6 +158,10 @@ struct RefusedCase {
     // Builds the target in `dir` and returns the path the save is aimed at; an empty path
     // when the machine does not allow the situation (a device node needs privileges).
     std::function<fs::path(const fs::path& dir)> build;
+    // The reason the error gives, where it is the system's own; what the system answers
+    // when asked whether the target may be written (0: as it is).
+    const char* reason = nullptr;
+    int systemRefusal = 0;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os)
@@ -179,8 +184,13 @@ TEST_P(RefusedTarget, IsLeftUntouchedWithAnError)
     for (const auto& entry : fs::directory_iterator(dir.path))
         before.emplace_back(entry.path(), modeOf(entry.path()));
 
+    AtomicFileWriter::refuseWritingWith(GetParam().systemRefusal);
     const std::string error = save(aimed, kNew);
+    AtomicFileWriter::refuseWritingWith(0);
     EXPECT_NE(error.find("cannot be opened for writing"), std::string::npos) << error;
+    if (GetParam().reason != nullptr) {
+        EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    }
     std::vector<std::pair<fs::path, mode_t>> after;
     for (const auto& entry : fs::directory_iterator(dir.path))
         after.emplace_back(entry.path(), modeOf(entry.path()));
@@ -224,7 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFileBytes(d / "song.p2k", kOld);
                         chmod((d / "song.p2k").c_str(), 0444);
                         return d / "song.p2k";
-                    }},
+                    },
+                    "Permission denied"},
+        // A file the owner may write, where the system refuses: it gives its own reason.
+        RefusedCase{"OnAReadOnlyFileSystem",
+                    [](const fs::path& d) {
+                        writeFileBytes(d / "kit_01.wav", kOld);
+                        return d / "kit_01.wav";
+                    },
+                    "Read-only file system", EROFS},
         RefusedCase{"LinkToAReadOnlyFile",
                     [](const fs::path& d) {
                         writeFileBytes(d / "real.wav", kOld);

@@ -10,6 +10,7 @@
 
 namespace {
 long long g_failAfterBytes = -1;
+int g_writingRefusedWith = 0;
 
 mode_t defaultFileMode()
 {
@@ -24,8 +25,21 @@ void AtomicFileWriter::failAfterBytes(long long bytes)
     g_failAfterBytes = bytes;
 }
 
+void AtomicFileWriter::refuseWritingWith(int error)
+{
+    g_writingRefusedWith = error;
+}
+
 namespace {
 constexpr int kMaxLinkHops = 40; // as the kernel's own limit for one path
+
+// Why the system would not let the program write the file, or 0.
+int writingRefusal(const std::string& path)
+{
+    if (g_writingRefusedWith != 0)
+        return g_writingRefusedWith;
+    return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
 
 std::string folderOf(const std::string& path)
 {
@@ -110,8 +124,14 @@ bool AtomicFileWriter::checkTarget(mode_t& mode)
         fail("cannot be opened for writing: not a regular file");
         return false;
     }
-    if ((existing.st_mode & S_IWUSR) == 0 || access(m_path.c_str(), W_OK) != 0) {
+    // The owner's write permission, which root is not held to; then the system's own
+    // answer, with its reason (a read-only file system is not a permission).
+    if ((existing.st_mode & S_IWUSR) == 0) {
         fail(std::string("cannot be opened for writing: ") + std::strerror(EACCES));
+        return false;
+    }
+    if (const int refusal = writingRefusal(m_path); refusal != 0) {
+        fail(std::string("cannot be opened for writing: ") + std::strerror(refusal));
         return false;
     }
     mode = existing.st_mode & 07777;

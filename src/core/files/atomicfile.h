@@ -34,6 +34,10 @@ public:
     // writers created afterwards (negative: never). Lets tests running as root see the
     // failure path without full disks or device nodes.
     static void failAfterBytes(long long bytes);
+    // Test seam: the system's answer, for writers created afterwards, when asked whether an
+    // existing target may be written: this error (EROFS for a read-only file system, say),
+    // or 0 to ask the system. Lets tests running as root see it refuse.
+    static void refuseWritingWith(int error);
 
     // Where a save of `path` lands: `path` itself, or the file its symbolic links lead
     // to. False, with the reason, for a chain of links that does not end.

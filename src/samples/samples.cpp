@@ -163,6 +163,10 @@ void Samples::refreshAfterSlotChange()
 
 void Samples::generate(unsigned char slot)
 {
+    // The generator plays through the same player: a slot still playing out would be taken
+    // for the generator's own preview, and its first render would loop with "Play" up.
+    if (m_player != nullptr && m_player->isPlaying())
+        m_player->stop();
     if (m_wave_gen != nullptr) {
         m_wave_gen->setSound(slot);
         m_wave_gen->ShowModal();

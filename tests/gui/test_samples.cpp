@@ -411,6 +411,22 @@ TEST_F(SamplesPageTest, GenerateTitlesTheWaveGeneratorForTheSlot)
     EXPECT_EQ(image->getSampleWords(2), 0u) << "closing without export leaves the slot";
 }
 
+TEST_F(SamplesPageTest, GenerateStopsASlotStillPlayingFirst)
+{
+    Audio* audio = panel()->getAudio();
+    fill(0, 60000, 15625);
+    guitest::clickButton(samples->m_slot[0].play);
+    ASSERT_TRUE(audio->isPlaying());
+    bool stoppedOnOpening = false;
+    whenModal([&] {
+        stoppedOnOpening = !audio->isPlaying();
+        panel()->getWaveGen()->EndModal(wxID_CANCEL);
+    });
+    guitest::clickButton(samples->m_slot[2].generate);
+    EXPECT_TRUE(stoppedOnOpening) << "the generator's first render would loop its sample";
+    EXPECT_FALSE(audio->isPlaying());
+}
+
 TEST_F(SamplesPageTest, ImportRefreshesThePageEvenWhenCancelled)
 {
     fill(6, 700);

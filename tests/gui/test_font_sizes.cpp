@@ -6,6 +6,7 @@
 // fits the main window as it is; at the others a page scrolls, by its scroll bars and the
 // mouse wheel, to whatever does not fit.
 #include "test_shell_fixture.h"
+#include "support/realwheel.h"
 
 #include "app/mainmenu.h"
 #include "controls/pagefont.h"
@@ -584,23 +585,6 @@ TEST_P(FontSizeTest, NamesStandInTheRowsOfTheirControls)
     }
 }
 
-// A real turn of the mouse wheel through the X server, as the user's hand gives it:
-// buttons 4 and 5 turn it up and down, 6 and 7 left and right.
-void turnWheel(unsigned button)
-{
-    using OpenDisplay = void* (*)(const char*);
-    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
-    using Flush = int (*)(void*);
-    static const auto open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
-    static const auto fakeButton = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
-    static const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
-    static void* const display = open != nullptr ? open(nullptr) : nullptr;
-    ASSERT_TRUE(display != nullptr && fakeButton != nullptr && flush != nullptr) << "no X test extension";
-    fakeButton(display, button, 1, 0);
-    fakeButton(display, button, 0, 0);
-    flush(display);
-}
-
 // Controls that take the wheel for themselves: it changes their value.
 bool takesTheWheel(wxWindow* window)
 {
@@ -655,7 +639,7 @@ protected:
             if (!page->GetScreenRect().Contains(pointer) || takesTheWheel(wxFindWindowAtPoint(pointer))) {
                 ASSERT_TRUE(pointAtQuietSpot(page)) << "no spot without a control";
             }
-            turnWheel(vertical ? 5 : 7);
+            realwheel::turn(vertical ? realwheel::kDown : realwheel::kRight);
             guitest::pump(20);
         }
         EXPECT_TRUE(atTheEnd(page, vertical));

@@ -18,16 +18,6 @@ using namespace PresetForm;
 
 namespace {
 
-// The map index 0..15 a map button's label names ("Map 1".."Map G"); nothing for the
-// numbers past them that odd fields give.
-std::optional<unsigned char> labelledMap(unsigned char half, unsigned char map)
-{
-    const int index = int(PresetMaps::mapNumber(half, map)) - 1;
-    if (index < 0 || index >= int(PresetMaps::kChoiceEntries))
-        return std::nullopt;
-    return static_cast<unsigned char>(index);
-}
-
 // A choice narrower than its longest entry would cut it off: it grows to the entry.
 void widenToEntries(wxChoice* choice)
 {
@@ -189,7 +179,7 @@ void PresetPanelImpl::showSoundButtons(Side_te side)
     const unsigned char half = side == LEFT ? r.left_map_half : r.right_map_half;
     const unsigned char map = side == LEFT ? r.left_map : r.right_map;
     setLabelIfChanged(side == LEFT ? m_leftMapSelector : m_rightMapSelector, PresetMaps::label(half, map));
-    m_labelledMap[side] = labelledMap(half, map);
+    m_labelledMap[side] = PresetMaps::navigationIndex(half, map);
     const PresetMaps::SoundButtons buttons = PresetMaps::soundButtons(m_image->m_sound_ast, half, map);
     if (side == LEFT)
         set_left_sound_buttons(buttons.secondHalf);

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MapCase{2, 6, std::nullopt, 25, "Map 18", std::nullopt},
                       MapCase{2, 7, std::nullopt, 26, "Map 19", std::nullopt},
                       // Fields only a file or the instrument can hold.
-                      MapCase{0, 8, 8, 9, "Map 9", std::nullopt}, MapCase{1, 200, 208, 209, "Map C5", std::nullopt},
+                      MapCase{0, 8, 8, 9, "Map 9", 8}, MapCase{1, 200, 208, 209, "Map C5", std::nullopt},
                       MapCase{25, 5, std::nullopt, 0, "Map 0", std::nullopt},
                       MapCase{255, 255, std::nullopt, 244, "Map E6", std::nullopt}));
 

@@ -35,9 +35,10 @@ bool storeChoicePosition(int position, unsigned char& half, unsigned char& map)
 
 std::optional<unsigned char> navigationIndex(unsigned char half, unsigned char map)
 {
-    if (half > 1 || map >= kMapsPerHalf)
+    const int index = int(mapNumber(half, map)) - 1;
+    if (index < 0 || index >= int(kChoiceEntries))
         return std::nullopt;
-    return static_cast<unsigned char>(mapNumber(half, map) - 1);
+    return static_cast<unsigned char>(index);
 }
 
 SoundButtons soundButtons(const SoundRecord (&sounds)[16], unsigned char half, unsigned char map)

@@ -24,8 +24,8 @@ std::string label(unsigned char half, unsigned char map);
 std::optional<int> choicePosition(unsigned char half, unsigned char map);
 // A chosen position 0..15 stored as half and map; false (nothing stored) for others.
 bool storeChoicePosition(int position, unsigned char& half, unsigned char& map);
-// The map page's index 0..15 for a map button; nothing unless half ≤ 1 and map ≤ 7,
-// since other fields name no map.
+// The map page's index 0..15 of the map a map button's label names ("Map 1".."Map G");
+// nothing for the numbers past them that odd fields give.
 std::optional<unsigned char> navigationIndex(unsigned char half, unsigned char map);
 
 // What one side's eight sound buttons show for a map.

@@ -42,6 +42,15 @@ void sleepMs(int ms)
 }
 } // namespace
 
+namespace {
+std::atomic<int> runningServers{0};
+}
+
+bool JackServer::anyRunning()
+{
+    return runningServers > 0;
+}
+
 bool JackServer::installed()
 {
     return onPath("jackd") && onPath("jack_wait");
@@ -55,7 +64,9 @@ JackServer::JackServer(int startTimeoutMs) : m_name(uniqueName())
     m_savedServer = saved ? saved : "";
     ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
     m_running = start() && waitUntilUp(startTimeoutMs);
-    if (!m_running)
+    if (m_running)
+        ++runningServers;
+    else
         stop();
 }
 
@@ -138,6 +149,9 @@ bool JackServer::answersClients() const
 
 void JackServer::stop()
 {
+    if (m_running)
+        --runningServers;
+    m_running = false;
     if (m_pid <= 0)
         return;
     ::kill(m_pid, SIGTERM);

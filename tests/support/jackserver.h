@@ -18,15 +18,22 @@ public:
     JackServer& operator=(const JackServer&) = delete;
 
     bool running() const { return m_running; }
+    // Whether any server of this process's tests runs now. Once a server has gone, a new
+    // JACK client must not be opened: libjack then deletes the clients that lost that
+    // server, and whoever still holds one crashes when closing it.
+    static bool anyRunning();
     const std::string& name() const { return m_name; }
     // Why the server is not running (with jackd's own output), for the test's message.
     const std::string& error() const { return m_error; }
+
+    // Stops the server now, as a user or a crash would, and waits until it has ended; the
+    // test's own JACK clients lose it too. Nothing when it has already ended.
+    void stop();
 
 private:
     bool start();
     bool waitUntilUp(int timeoutMs);
     bool answersClients() const;
-    void stop();
     std::string serverOutput() const;
 
     std::string m_name;

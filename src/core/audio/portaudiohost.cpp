@@ -1,5 +1,8 @@
 #include "core/audio/portaudiohost.h"
 
+#include "core/base/jackserverwatch.h"
+
+#include <cstdio>
 #include <portaudio.h>
 
 namespace {
@@ -28,11 +31,24 @@ PortAudioHost::~PortAudioHost()
 
 bool PortAudioHost::initialize()
 {
-    return succeeded(Pa_Initialize());
+    if (!succeeded(Pa_Initialize()))
+        return false;
+    // PortAudio lists JACK only when it became a client of a running server.
+    if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0)
+        m_jackWatch = std::make_unique<JackServerWatch>("Karvenna Audio Watch");
+    return true;
 }
 
 void PortAudioHost::terminate()
 {
+    // PortAudio's JACK part asserts when its server is gone and ends the program, so
+    // after that the library is left as it is: the process is ending anyway.
+    const bool jackGone = m_jackWatch && m_jackWatch->serverGone();
+    m_jackWatch.reset();
+    if (jackGone) {
+        std::fprintf(stderr, "The JACK server has gone: PortAudio is not shut down\n");
+        return;
+    }
     Pa_Terminate();
 }
 

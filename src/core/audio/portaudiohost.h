@@ -1,5 +1,8 @@
 #pragma once
 #include "core/audio/audiohost.h"
+#include "core/base/jackserverwatch.h"
+
+#include <memory>
 
 // The audio host on PortAudio's default host API.
 class PortAudioHost : public AudioHost
@@ -11,6 +14,7 @@ public:
     PortAudioHost& operator=(const PortAudioHost&) = delete;
 
     bool initialize() override;
+    // Does not shut PortAudio down once the JACK server it joined has gone.
     void terminate() override;
     int deviceCount() override;
     bool deviceInfo(int index, AudioDeviceInfo& info) override;
@@ -31,6 +35,7 @@ private:
     bool succeeded(int error);
 
     void* m_stream = nullptr; // PaStream
+    std::unique_ptr<ServerWatch> m_jackWatch; // while PortAudio is a client of a JACK server
     RenderTarget m_target;
     std::string m_errorText;
 };

@@ -6,6 +6,7 @@
 #include "app/mainmenu.h"
 #include "app/myframe.h"
 #include "app/mypanel.h"
+#include "core/audio/audio.h"
 #include "core/base/errornotifier.h"
 #include "core/base/logger.h"
 #include "core/midi/midi.h"
@@ -191,11 +192,28 @@ TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJac
     std::filesystem::remove_all(folder);
 }
 
+// Starts a looped preview on the JACK server's playback ports ("system"), which is still
+// running when the server stops.
+bool playLoopOnJack(Audio& audio)
+{
+    for (const auto& entry : audio.getAudioDevicesList()) {
+        if (audio.getAudioDeviceName(entry.second) != "system")
+            continue;
+        audio.setAudioDeviceID(static_cast<uint32_t>(entry.first));
+        const std::vector<uint16_t> words(4000, 3000);
+        audio.setAudioData(words.data(), static_cast<uint32_t>(words.size()));
+        // The server's own rate: JACK plays no other.
+        return audio.play(true, JackServer::kSampleRate);
+    }
+    return false;
+}
+
 constexpr unsigned char kChannelSetBeforeTheQuit = 7;
 constexpr std::size_t kChannelOffset = 3; // in the settings file: font size, ports, channel
 
 // Runs in a process of its own: the program on a JACK server that stops while its MIDI
-// ports are open, keys played after that, then a quit through the close box. Ends the
+// ports are open and a looped preview plays on it, keys played after that, then a quit
+// through the close box. Ends the
 // process with status 0 when the quit went through; a crash or an abort ends it otherwise.
 [[noreturn]] void quitAfterTheServerStops(const std::string& configPath)
 {
@@ -235,6 +253,11 @@ constexpr std::size_t kChannelOffset = 3; // in the settings file: font size, po
     if (!midi->init() || !far->awaitLink(*midi)) {
         std::fprintf(stderr, "the MIDI ports did not open\n");
         std::_Exit(5);
+    }
+    if (!playLoopOnJack(*frame->getPanel()->getAudio())) {
+        std::fprintf(stderr, "no preview played on the JACK server: %s\n",
+                     frame->getPanel()->getAudio()->playError().c_str());
+        std::_Exit(7);
     }
 
     server.stop();

@@ -87,7 +87,7 @@ bool JackServer::start()
     // the default asynchronous mode a client that is late on a loaded machine leaves its
     // last cycle's MIDI buffer behind, and the receiving side reads those events again.
     // Everything the child needs is prepared before fork: after it only exec-safe calls.
-    std::vector<std::string> args{"jackd", "-S", "-n", m_name, "-d", "dummy", "-p", "64"};
+    std::vector<std::string> args{"jackd", "-S", "-n", m_name, "-d", "dummy", "-r", std::to_string(kSampleRate), "-p", "64"};
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());

@@ -1,5 +1,5 @@
 #pragma once
-// A JACK server of the test's own: `jackd -S -n NAME -d dummy -p 64`, started in the
+// A JACK server of the test's own: `jackd -S -n NAME -d dummy -r 48000 -p 64`, started in the
 // constructor, stopped by its process id in the destructor. While it lives, this process's
 // JACK clients connect to it (JACK_DEFAULT_SERVER); the test main forbids autostarting.
 #include <string>
@@ -8,6 +8,8 @@
 class JackServer
 {
 public:
+    static constexpr int kSampleRate = 48000;
+
     // jackd and jack_wait (which tells when the server is up) are both on the PATH.
     static bool installed();
 

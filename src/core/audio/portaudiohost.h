@@ -14,7 +14,9 @@ public:
     PortAudioHost& operator=(const PortAudioHost&) = delete;
 
     bool initialize() override;
-    // Does not shut PortAudio down once the JACK server it joined has gone.
+    // Once the JACK server PortAudio joined has gone, PortAudio is not shut down, and a
+    // stream on a JACK device is neither opened, started, stopped nor closed (it is
+    // forgotten); those calls fail with "the JACK server has gone".
     void terminate() override;
     int deviceCount() override;
     bool deviceInfo(int index, AudioDeviceInfo& info) override;
@@ -33,9 +35,13 @@ public:
 private:
     // Keeps the library's text of a failed call for errorText.
     bool succeeded(int error);
+    bool jackGone() const;
+    // True (with the error text set) once the JACK server has gone.
+    bool refusedForJack();
 
     void* m_stream = nullptr; // PaStream
     std::unique_ptr<ServerWatch> m_jackWatch; // while PortAudio is a client of a JACK server
+    bool m_streamOnJack = false;
     RenderTarget m_target;
     std::string m_errorText;
 };

@@ -114,117 +114,112 @@ Bytes sysex(std::size_t length, unsigned char seed)
     message.push_back(0xF7);
     return message;
 }
-} // namespace
-
-TEST(MidiJack, BytesCrossBothWaysIntact)
+// A JACK server of the test's own, the other end of the cable on it, and MIDI opening its
+// ports towards that end.
+class MidiJack : public ::testing::Test
 {
-    if (!JackServer::installed())
-        GTEST_SKIP() << "jackd is not installed";
-    JackServer server;
-    ASSERT_TRUE(server.running()) << server.error();
-    ScopedEnv api("KARVENNA_MIDI_API", "jack");
+protected:
+    void SetUp() override
+    {
+        if (!JackServer::installed())
+            GTEST_SKIP() << "jackd is not installed";
+        server = std::make_unique<JackServer>();
+        ASSERT_TRUE(server->running()) << server->error();
+        other = std::make_unique<OtherEnd>();
+    }
 
-    OtherEnd other;
+    // MIDI on the server (through `backend` when one is given), its ports open and linked.
+    void openMidi(std::unique_ptr<MidiBackend> backend = nullptr)
+    {
+        midi = std::make_unique<MIDI>(&logger, std::move(backend), &notifier);
+        ASSERT_TRUE(other->selectPortsOf(*midi));
+        ASSERT_TRUE(midi->init()) << (notifier.messages.empty() ? "" : notifier.messages[0]);
+        ASSERT_TRUE(other->awaitLink(*midi));
+    }
+
+    ScopedEnv api{"KARVENNA_MIDI_API", "jack"};
     Logger logger;
     RecordingNotifier notifier;
-    MIDI midi(&logger, nullptr, &notifier);
-    ASSERT_TRUE(other.selectPortsOf(midi));
-    ASSERT_TRUE(midi.init()) << (notifier.messages.empty() ? "" : notifier.messages[0]);
-    ASSERT_TRUE(other.awaitLink(midi));
+    std::unique_ptr<JackServer> server;
+    std::unique_ptr<OtherEnd> other; // after the server: gone before it
+    std::unique_ptr<MIDI> midi;      // gone before the other end
+};
+} // namespace
+
+TEST_F(MidiJack, BytesCrossBothWaysIntact)
+{
+    ASSERT_NO_FATAL_FAILURE(openMidi());
 
     // Computer to instrument: the longest packet MIDI can send and channel messages.
-    midi.setChannel(3);
+    midi->setChannel(3);
     const Bytes longPacket = sysex(255, 0x09);
-    midi.sendMIDIPacket(longPacket.data(), static_cast<unsigned char>(longPacket.size()));
-    midi.sendNoteOn(60, 100);
-    midi.sendProgramChange(2);
+    midi->sendMIDIPacket(longPacket.data(), static_cast<unsigned char>(longPacket.size()));
+    midi->sendNoteOn(60, 100);
+    midi->sendProgramChange(2);
     Bytes expectedOut(longPacket);
     for (int i = 0; i < 2; ++i)
         expectedOut.insert(expectedOut.end(), {0x92, 0x3C, 0x64});
     for (unsigned char channel = 0; channel < 16; ++channel)
         for (int i = 0; i < 2; ++i)
             expectedOut.insert(expectedOut.end(), {static_cast<unsigned char>(0xC0 + channel), 0x02});
-    const Bytes gotOut = other.receive(expectedOut.size());
+    const Bytes gotOut = other->receive(expectedOut.size());
     EXPECT_TRUE(gotOut == expectedOut) << difference(gotOut, expectedOut);
 
     // Instrument to computer.
     const Bytes incoming = sysex(400, 0x11);
-    other.send(incoming);
-    other.send({0x92, 0x3C, 0x64});
-    other.send({0xB0, 0x07, 0x64});
+    other->send(incoming);
+    other->send({0x92, 0x3C, 0x64});
+    other->send({0xB0, 0x07, 0x64});
     Bytes expectedIn(incoming);
     expectedIn.insert(expectedIn.end(), {0x92, 0x3C, 0x64, 0xB0, 0x07, 0x64});
-    const Bytes gotIn = readMidiInput(midi, expectedIn.size());
+    const Bytes gotIn = readMidiInput(*midi, expectedIn.size());
     EXPECT_TRUE(gotIn == expectedIn) << difference(gotIn, expectedIn);
-    EXPECT_FALSE(midi.takeOverrun());
+    EXPECT_FALSE(midi->takeOverrun());
 
-    midi.close();
+    midi->close();
     EXPECT_TRUE(notifier.messages.empty());
 }
 
-TEST(MidiJack, AServerThatStopsWhileThePortsAreOpenFailsTheSendsOnceAndClosesThePorts)
+TEST_F(MidiJack, AServerThatStopsWhileThePortsAreOpenFailsTheSendsOnceAndClosesThePorts)
 {
-    if (!JackServer::installed())
-        GTEST_SKIP() << "jackd is not installed";
-    JackServer server;
-    ASSERT_TRUE(server.running()) << server.error();
-    ScopedEnv api("KARVENNA_MIDI_API", "jack");
+    ASSERT_NO_FATAL_FAILURE(openMidi());
+    midi->sendNoteOn(60, 100);
+    midi->sendNoteOff(60, 0);
+    EXPECT_EQ(other->receive(12).size(), 12u) << "a key got through while the server ran";
 
-    OtherEnd other;
-    Logger logger;
-    RecordingNotifier notifier;
-    MIDI midi(&logger, nullptr, &notifier);
-    ASSERT_TRUE(other.selectPortsOf(midi));
-    ASSERT_TRUE(midi.init());
-    ASSERT_TRUE(other.awaitLink(midi));
-    midi.sendNoteOn(60, 100);
-    midi.sendNoteOff(60, 0);
-    EXPECT_EQ(other.receive(12).size(), 12u) << "a key got through while the server ran";
-
-    server.stop();
+    server->stop();
     // A key sends its press and its release twice each, as the MIDI keyboard window does:
     // a thousand of them are more than RtMidi's JACK output holds for a server.
     finishWithin(std::chrono::seconds(60), "1,000 keys after the server stopped", [&] {
         for (int key = 0; key < 1000; ++key) {
-            midi.sendNoteOn(60, 100);
-            midi.sendNoteOff(60, 0);
+            midi->sendNoteOn(60, 100);
+            midi->sendNoteOff(60, 0);
         }
     });
     EXPECT_EQ(notifier.messages, std::vector<std::string>{kSendFailed});
-    EXPECT_FALSE(midi.isMIDIopen());
+    EXPECT_FALSE(midi->isMIDIopen());
 
     // The next use tries to open the ports again and says that fails.
-    EXPECT_FALSE(midi.init());
+    EXPECT_FALSE(midi->init());
     EXPECT_EQ(notifier.messages, (std::vector<std::string>{kSendFailed, kOpenFailed}));
 }
 
-TEST(MidiJack, AMessageAboveTheLimitIsRefusedAndTheMessagesAroundItArrive)
+TEST_F(MidiJack, AMessageAboveTheLimitIsRefusedAndTheMessagesAroundItArrive)
 {
-    if (!JackServer::installed())
-        GTEST_SKIP() << "jackd is not installed";
-    JackServer server;
-    ASSERT_TRUE(server.running()) << server.error();
-
-    OtherEnd other;
-    Logger logger;
-    RecordingNotifier notifier;
     auto made = std::make_unique<RtMidiBackend>(MidiApiChoice_te::Jack);
     RtMidiBackend* backend = made.get();
-    MIDI midi(&logger, std::move(made), &notifier);
-    ASSERT_TRUE(other.selectPortsOf(midi));
-    ASSERT_TRUE(midi.init());
-    ASSERT_TRUE(other.awaitLink(midi));
+    ASSERT_NO_FATAL_FAILURE(openMidi(std::move(made)));
 
     const Bytes longest = sysex(RtMidiBackend::kMaxMessageBytes, 0x05);
     const Bytes tooLong = sysex(RtMidiBackend::kMaxMessageBytes + 1, 0x06);
     EXPECT_TRUE(backend->send(longest.data(), longest.size()));
     EXPECT_FALSE(backend->send(tooLong.data(), tooLong.size()));
-    midi.sendNoteOn(60, 100);
+    midi->sendNoteOn(60, 100);
     Bytes expected(longest);
     for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), {0x90, 0x3C, 0x64});
-    const Bytes got = other.receive(expected.size());
+    const Bytes got = other->receive(expected.size());
     EXPECT_TRUE(got == expected) << difference(got, expected);
-    midi.close();
+    midi->close();
     EXPECT_TRUE(notifier.messages.empty());
 }

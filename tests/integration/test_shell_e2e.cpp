@@ -129,6 +129,19 @@ std::vector<unsigned char> settingsFor(int inPort, int outPort)
     return bytes;
 }
 
+// The program's main window with the settings file at `configPath`; the error boxes go
+// to `notifier`.
+MyFrame* showMainWindow(const std::string& configPath, ErrorNotifier& notifier)
+{
+    ShellOptions options;
+    options.seams.notifier = &notifier;
+    options.seams.configPath = configPath;
+    auto* frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765), MyFrame::kStyle,
+                              "frame", options);
+    frame->Show();
+    return frame;
+}
+
 TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJack)
 {
     if (!JackServer::installed())
@@ -160,12 +173,7 @@ TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJac
     writeFileBytes(configPath, settingsFor(inPort, outPort));
 
     RecordingNotifier notifier; // a box would stop the test; the program's progress dialog is real
-    ShellOptions options;
-    options.seams.notifier = &notifier;
-    options.seams.configPath = configPath;
-    wxWeakRef<MyFrame> frame(new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765),
-                                         MyFrame::kStyle, "frame", options));
-    frame->Show();
+    wxWeakRef<MyFrame> frame(showMainWindow(configPath, notifier));
     guitest::pump(50);
     MyPanel* panel = frame->getPanel();
     far.start();
@@ -243,12 +251,7 @@ constexpr std::size_t kChannelOffset = 3; // in the settings file: font size, po
     writeFileBytes(configPath, settingsFor(inPort, outPort));
 
     static RecordingNotifier notifier;
-    ShellOptions options;
-    options.seams.notifier = &notifier;
-    options.seams.configPath = configPath;
-    wxWeakRef<MyFrame> frame(new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765),
-                                         MyFrame::kStyle, "frame", options));
-    frame->Show();
+    wxWeakRef<MyFrame> frame(showMainWindow(configPath, notifier));
     MIDI* midi = frame->getPanel()->getMIDI();
     if (!midi->init() || !far->awaitLink(*midi)) {
         std::fprintf(stderr, "the MIDI ports did not open\n");

@@ -39,9 +39,13 @@ MidiCallThread::~MidiCallThread()
     std::unique_lock<std::mutex> lock(m_state->mutex);
     m_state->stopping = true;
     m_state->changed.notify_all();
-    // The thread was detached at its start: it holds the state itself, so leaving it
-    // behind needs nothing more than not waiting for it.
-    m_state->changed.wait_for(lock, m_limit, [this] { return m_state->finished; });
+    // Waits while the calls in hand end one after the other, each within the limit. The
+    // thread was detached at its start and holds the state itself, so leaving it behind
+    // with a call that hangs needs nothing more than not waiting for it.
+    while (!m_state->finished && !hungLocked()) {
+        const auto until = m_state->running ? m_state->runningSince + m_limit : Clock::now() + m_limit;
+        m_state->changed.wait_until(lock, until + std::chrono::milliseconds(1));
+    }
 }
 
 void MidiCallThread::serve(const std::shared_ptr<State>& state)

@@ -14,8 +14,8 @@ class MidiCallThread
 {
 public:
     explicit MidiCallThread(std::chrono::milliseconds limit);
-    // Lets the calls in hand run and waits for them at most the limit; a call that hangs
-    // longer is left behind, with the thread and what the calls own.
+    // Lets the calls in hand run and waits for them as long as each ends within the limit;
+    // a call that hangs longer is left behind, with the thread and what the calls own.
     ~MidiCallThread();
     MidiCallThread(const MidiCallThread&) = delete;
     MidiCallThread& operator=(const MidiCallThread&) = delete;

@@ -177,18 +177,19 @@ RtMidiBackend::~RtMidiBackend()
     setInputHandler(nullptr);
     closeInput();
     closeOutput();
-    // Closing a JACK client waits for its server, so the clients go on the call thread too.
+    // Closing a JACK client waits for its server, so the clients go on the call thread too,
+    // one call each.
     const bool jack = m_api == RtMidi::UNIX_JACK;
-    m_calls->post([in = std::move(m_in), out = std::move(m_out), watch = std::move(m_watch), jack]() mutable {
+    m_calls->post([out = std::move(m_out), jack]() mutable {
         // RtMidi's JACK output frees its message buffer on destruction while the server's
         // process cycle may still be reading it; one cycle's grace avoids that crash.
         if (out && jack)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         out.reset();
-        // Deleting the input client stops its thread, so nothing is delivered after this.
-        in.reset();
-        watch.reset();
     });
+    // Deleting the input client stops its thread, so nothing is delivered after this.
+    m_calls->post([in = std::move(m_in)]() mutable { in.reset(); });
+    m_calls->post([watch = std::move(m_watch)]() mutable { watch.reset(); });
     m_calls.reset();
 }
 

@@ -57,8 +57,8 @@ public:
     };
     explicit RtMidiBackend(Parts parts);
 
-    // Waits at most the call limit for the clients to close; a service that hangs keeps
-    // them (and the thread that calls it) until the process ends.
+    // Waits for the clients to close, each within the call limit; a service that hangs
+    // keeps them (and the thread that calls it) until the process ends.
     ~RtMidiBackend() override;
     RtMidiBackend(const RtMidiBackend&) = delete;
     RtMidiBackend& operator=(const RtMidiBackend&) = delete;

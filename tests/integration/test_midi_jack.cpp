@@ -116,16 +116,14 @@ Bytes sysex(std::size_t length, unsigned char seed)
 }
 // A JACK server of the test's own, the other end of the cable on it, and MIDI opening its
 // ports towards that end.
-class MidiJack : public ::testing::Test
+class MidiJack : public JackServerTest
 {
 protected:
     void SetUp() override
     {
-        if (!JackServer::installed())
-            GTEST_SKIP() << "jackd is not installed";
-        server = std::make_unique<JackServer>();
-        ASSERT_TRUE(server->running()) << server->error();
-        other = std::make_unique<OtherEnd>();
+        JackServerTest::SetUp();
+        if (ready())
+            other = std::make_unique<OtherEnd>();
     }
 
     // MIDI on the server (through `backend` when one is given), its ports open and linked.
@@ -140,9 +138,8 @@ protected:
     ScopedEnv api{"KARVENNA_MIDI_API", "jack"};
     Logger logger;
     RecordingNotifier notifier;
-    std::unique_ptr<JackServer> server;
-    std::unique_ptr<OtherEnd> other; // after the server: gone before it
-    std::unique_ptr<MIDI> midi;      // gone before the other end
+    std::unique_ptr<OtherEnd> other;
+    std::unique_ptr<MIDI> midi; // gone before the other end
 };
 } // namespace
 

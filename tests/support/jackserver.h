@@ -2,6 +2,8 @@
 // A JACK server of the test's own: `jackd -S -n NAME -d dummy -r 48000 -p 64`, started in the
 // constructor, stopped by its process id in the destructor. While it lives, this process's
 // JACK clients connect to it (JACK_DEFAULT_SERVER); the test main forbids autostarting.
+#include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -45,4 +47,23 @@ private:
     bool m_hadServer = false;
     pid_t m_pid = -1;
     bool m_running = false;
+};
+
+// A test with a JACK server of its own, started by SetUp; skipped when jackd is not
+// installed. A fixture that adds to SetUp calls this one first and stops when it skipped
+// or failed. The server outlives everything the fixture adds.
+class JackServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!JackServer::installed())
+            GTEST_SKIP() << "jackd is not installed";
+        server = std::make_unique<JackServer>();
+        ASSERT_TRUE(server->running()) << server->error();
+    }
+
+    bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    std::unique_ptr<JackServer> server;
 };

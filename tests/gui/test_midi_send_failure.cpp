@@ -1,6 +1,7 @@
 // Sends that fail while the ports are open, through the real windows and real boxes: the
 // MIDI keyboard window's keys and wheel and a preset chosen online each tell the user once,
-// and a box shown in the middle of a click leaves no key held.
+// a box shown in the middle of a click leaves no key held, and a MIDI service that went
+// away closes the ports.
 #include "test_preset_fixture.h"
 
 #include "app/wxerrornotifier.h"
@@ -52,6 +53,21 @@ TEST_F(MidiSendFailureTest, KeysPressedWhileSendsFailShowOneBoxAndHoldNoKey)
     wire->failNextSends(-1);
     guitest::clickKey(keys, 65);
     EXPECT_EQ(closer.shown.size(), 2u);
+}
+
+TEST_F(MidiSendFailureTest, AMidiServiceThatWentAwayIsToldOnceAndTheNextKeysSayThePortsDoNotOpen)
+{
+    wire->failNextSends(0);
+    wire->setServiceLost(true);
+    PresetKeyboard* keys = window()->getKeys();
+    guitest::clickKey(keys, 60);
+    EXPECT_EQ(closer.shown, kOneBox);
+    EXPECT_FALSE(panel()->getMIDI()->isMIDIopen()) << "the ports are closed";
+
+    for (int note : {62, 64, 65})
+        guitest::clickKey(keys, note);
+    EXPECT_EQ(closer.shown, (std::vector<std::string>{"Could not send to MIDI device", "Could not open MIDI device"}));
+    EXPECT_FALSE(keys->HasCapture());
 }
 
 TEST_F(MidiSendFailureTest, AWheelDragAndAPresetChosenOnlineShowOneBoxEach)

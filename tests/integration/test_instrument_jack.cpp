@@ -91,15 +91,14 @@ Words testSample(unsigned count, unsigned seed)
     return words;
 }
 
-class InstrumentJackTest : public ::testing::Test
+class InstrumentJackTest : public JackServerTest
 {
 protected:
     void SetUp() override
     {
-        if (!JackServer::installed())
-            GTEST_SKIP() << "jackd is not installed";
-        server = std::make_unique<JackServer>();
-        ASSERT_TRUE(server->running()) << server->error();
+        JackServerTest::SetUp();
+        if (!ready())
+            return;
         instrument = std::make_unique<JackInstrument>();
         midi = std::make_unique<MIDI>(&logger);
         ASSERT_TRUE(instrument->selectPortsOf(*midi));
@@ -144,7 +143,6 @@ protected:
     ScopedEnv api{"KARVENNA_MIDI_API", "jack"};
     Logger logger;
     LogCapture log{logger}; // kept quiet; the assertions say what went wrong
-    std::unique_ptr<JackServer> server;
     std::unique_ptr<JackInstrument> instrument;
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Ziduz2000> image;

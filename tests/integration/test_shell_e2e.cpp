@@ -6,6 +6,7 @@
 #include "app/mainmenu.h"
 #include "app/myframe.h"
 #include "app/mypanel.h"
+#include "core/audio/audio.h"
 #include "core/base/errornotifier.h"
 #include "core/base/logger.h"
 #include "core/midi/midi.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -127,6 +129,19 @@ std::vector<unsigned char> settingsFor(int inPort, int outPort)
     return bytes;
 }
 
+// The program's main window with the settings file at `configPath`; the error boxes go
+// to `notifier`.
+MyFrame* showMainWindow(const std::string& configPath, ErrorNotifier& notifier)
+{
+    ShellOptions options;
+    options.seams.notifier = &notifier;
+    options.seams.configPath = configPath;
+    auto* frame = new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765), MyFrame::kStyle,
+                              "frame", options);
+    frame->Show();
+    return frame;
+}
+
 TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJack)
 {
     if (!JackServer::installed())
@@ -158,12 +173,7 @@ TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJac
     writeFileBytes(configPath, settingsFor(inPort, outPort));
 
     RecordingNotifier notifier; // a box would stop the test; the program's progress dialog is real
-    ShellOptions options;
-    options.seams.notifier = &notifier;
-    options.seams.configPath = configPath;
-    wxWeakRef<MyFrame> frame(new MyFrame(nullptr, wxID_ANY, "Karvenna", wxDefaultPosition, wxSize(1265, 765),
-                                         MyFrame::kStyle, "frame", options));
-    frame->Show();
+    wxWeakRef<MyFrame> frame(showMainWindow(configPath, notifier));
     guitest::pump(50);
     MyPanel* panel = frame->getPanel();
     far.start();
@@ -185,9 +195,113 @@ TEST(ShellEndToEnd, GetAllParameterFromTheMenuBringsTheInstrumentsRecordsOverJac
     EXPECT_TRUE(sameRecords(image, memory, RecordKind::Preset));
 
     frame->Close(true);
-    guitest::pump(50);
-    EXPECT_FALSE(frame);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !frame; }));
     EXPECT_EQ(std::filesystem::file_size(configPath), ConfigFile::kSize);
+    std::filesystem::remove_all(folder);
+}
+
+// Starts a looped preview on the JACK server's playback ports ("system"), which is still
+// running when the server stops.
+bool playLoopOnJack(Audio& audio)
+{
+    for (const auto& entry : audio.getAudioDevicesList()) {
+        if (audio.getAudioDeviceName(entry.second) != "system")
+            continue;
+        audio.setAudioDeviceID(static_cast<uint32_t>(entry.first));
+        const std::vector<uint16_t> words(4000, 3000);
+        audio.setAudioData(words.data(), static_cast<uint32_t>(words.size()));
+        // The server's own rate: JACK plays no other.
+        return audio.play(true, JackServer::kSampleRate);
+    }
+    return false;
+}
+
+constexpr unsigned char kChannelSetBeforeTheQuit = 7;
+constexpr std::size_t kChannelOffset = 3; // in the settings file: font size, ports, channel
+
+// Runs in a process of its own: the program on a JACK server that stops while its MIDI
+// ports are open and a looped preview plays on it, keys played after that, then a quit
+// through the close box. Ends the
+// process with status 0 when the quit went through; a crash or an abort ends it otherwise.
+[[noreturn]] void quitAfterTheServerStops(const std::string& configPath)
+{
+    // The parent waits for this process without a bound of its own.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+        std::fprintf(stderr, "the program did not quit within 120 s\n");
+        std::_Exit(3);
+    }).detach();
+
+    JackServer server;
+    if (!server.running()) {
+        std::fprintf(stderr, "%s\n", server.error().c_str());
+        std::_Exit(4);
+    }
+    static ScopedEnv api("KARVENNA_MIDI_API", "jack");
+    guitest::ensureApp();
+    // Its clients die with the server; it is never closed.
+    auto* far = new JackMidiPeer("Far End", "far out", "far in", [](const JackMidiPeer::Message&) {});
+    int inPort = -1, outPort = -1;
+    {
+        Logger logger;
+        MIDI probe(&logger);
+        inPort = findInputPort(probe, "far out");
+        outPort = findOutputPort(probe, "far in");
+    }
+    writeFileBytes(configPath, settingsFor(inPort, outPort));
+
+    static RecordingNotifier notifier;
+    wxWeakRef<MyFrame> frame(showMainWindow(configPath, notifier));
+    MIDI* midi = frame->getPanel()->getMIDI();
+    if (!midi->init() || !far->awaitLink(*midi)) {
+        std::fprintf(stderr, "the MIDI ports did not open\n");
+        std::_Exit(5);
+    }
+    if (!playLoopOnJack(*frame->getPanel()->getAudio())) {
+        std::fprintf(stderr, "no preview played on the JACK server: %s\n",
+                     frame->getPanel()->getAudio()->playError().c_str());
+        std::_Exit(7);
+    }
+
+    server.stop();
+    // A setting changed after that, so the parent can tell the quit wrote the file.
+    midi->setChannel(kChannelSetBeforeTheQuit);
+    for (int key = 0; key < 10; ++key) {
+        midi->sendNoteOn(60, 100);
+        midi->sendNoteOff(60, 0);
+    }
+    frame->Close(true);
+    if (!guitest::pumpUntil([&] { return !frame; })) {
+        std::fprintf(stderr, "the main window was not destroyed\n");
+        std::_Exit(6);
+    }
+    std::exit(0);
+}
+
+TEST(ShellEndToEnd, AQuitAfterTheJackServerStoppedWritesTheSettingsAndEndsWithStatusZero)
+{
+    if (!JackServer::installed())
+        GTEST_SKIP() << "jackd is not installed";
+    // A fresh process of this program, not a copy of this one with its threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The process that runs the quit is started again from the top: it finds the folder
+    // chosen here in its environment.
+    const char* const kFolderVariable = "KARVENNA_QUIT_TEST_FOLDER";
+    const char* inherited = std::getenv(kFolderVariable);
+    const std::filesystem::path folder =
+        inherited != nullptr ? std::filesystem::path(inherited)
+                             : std::filesystem::temp_directory_path() / ("karvenna-quit-" + std::to_string(getpid()));
+    ScopedEnv remembered(kFolderVariable, folder.c_str());
+    const std::string configPath = (folder / ConfigFile::kFileName).string();
+    if (inherited == nullptr) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    EXPECT_EXIT(quitAfterTheServerStops(configPath), ::testing::ExitedWithCode(0), "");
+    const std::vector<unsigned char> saved = readFileBytes(configPath);
+    ASSERT_EQ(saved.size(), ConfigFile::kSize);
+    EXPECT_EQ(saved[kChannelOffset], kChannelSetBeforeTheQuit) << "the settings were not written at the quit";
     std::filesystem::remove_all(folder);
 }
 

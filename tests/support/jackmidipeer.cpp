@@ -1,6 +1,10 @@
 #include "support/jackmidipeer.h"
 
+#include "support/jackserver.h"
+
+#include <atomic>
 #include <chrono>
+#include <jack/jack.h>
 #include <thread>
 
 JackMidiPeer::JackMidiPeer(const std::string& client, const std::string& outPort, const std::string& inPort,
@@ -100,7 +104,31 @@ int findOutputPort(MIDI& midi, const std::string& part)
 
 void letClosedPortsSettle()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Without a server no cycle is under way (and a new client would take the others down).
+    if (!JackServer::anyRunning())
+        return;
+    // A client of our own counts the process cycles that begin from now on. The server
+    // runs each cycle to its end before the next (synchronous mode), so once two have
+    // begun, the one under way when the ports closed is over.
+    jack_client_t* client = jack_client_open("Karvenna Test Cycles", JackNoStartServer, nullptr);
+    if (client == nullptr)
+        return;
+    std::atomic<int> cycles{0};
+    jack_set_process_callback(
+        client,
+        [](jack_nframes_t, void* count) {
+            ++*static_cast<std::atomic<int>*>(count);
+            return 0;
+        },
+        &cycles);
+    if (jack_activate(client) == 0) {
+        // The bound only guards against a server that stopped running cycles.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (cycles < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        jack_deactivate(client);
+    }
+    jack_client_close(client);
 }
 
 std::vector<unsigned char> readMidiInput(MIDI& midi, std::size_t count, long limitMs)

@@ -46,9 +46,9 @@ public:
     // its input before its output, so once this returns both directions are linked.
     ::testing::AssertionResult awaitLink(MIDI& midi, long limitMs = 5000);
 
-    // Stops delivery and closes both ports, then leaves JACK a few process cycles: RtMidi's
-    // JACK client frees its buffers when destroyed while a cycle that began before its port
-    // was closed may still be reading them. Safe to call more than once; the destructor
+    // Stops delivery and closes both ports, then waits until the process cycle under way
+    // has ended: RtMidi's JACK client frees its buffers when destroyed while a cycle that
+    // began before its port was closed may still be reading them. Safe to call more than once; the destructor
     // calls it too.
     void close();
 
@@ -70,7 +70,8 @@ int findPort(const std::map<int, int>& ports, const std::function<std::string(in
 int findInputPort(MIDI& midi, const std::string& part);
 int findOutputPort(MIDI& midi, const std::string& part);
 
-// Pauses that let a JACK process cycle that is under way end after ports were closed.
+// Waits until a JACK process cycle that was under way when ports were closed has ended
+// (at once when no server answers).
 void letClosedPortsSettle();
 
 // Reads what reached MIDI's input ring, waiting (in real time, at most `limitMs`) until

@@ -42,6 +42,15 @@ void sleepMs(int ms)
 }
 } // namespace
 
+namespace {
+std::atomic<int> runningServers{0};
+}
+
+bool JackServer::anyRunning()
+{
+    return runningServers > 0;
+}
+
 bool JackServer::installed()
 {
     return onPath("jackd") && onPath("jack_wait");
@@ -55,7 +64,9 @@ JackServer::JackServer(int startTimeoutMs) : m_name(uniqueName())
     m_savedServer = saved ? saved : "";
     ::setenv("JACK_DEFAULT_SERVER", m_name.c_str(), 1);
     m_running = start() && waitUntilUp(startTimeoutMs);
-    if (!m_running)
+    if (m_running)
+        ++runningServers;
+    else
         stop();
 }
 
@@ -76,7 +87,7 @@ bool JackServer::start()
     // the default asynchronous mode a client that is late on a loaded machine leaves its
     // last cycle's MIDI buffer behind, and the receiving side reads those events again.
     // Everything the child needs is prepared before fork: after it only exec-safe calls.
-    std::vector<std::string> args{"jackd", "-S", "-n", m_name, "-d", "dummy", "-p", "64"};
+    std::vector<std::string> args{"jackd", "-S", "-n", m_name, "-d", "dummy", "-r", std::to_string(kSampleRate), "-p", "64"};
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());
@@ -138,6 +149,9 @@ bool JackServer::answersClients() const
 
 void JackServer::stop()
 {
+    if (m_running)
+        --runningServers;
+    m_running = false;
     if (m_pid <= 0)
         return;
     ::kill(m_pid, SIGTERM);

@@ -1,5 +1,8 @@
 #pragma once
 #include "core/audio/audiohost.h"
+#include "core/base/jackserverwatch.h"
+
+#include <memory>
 
 // The audio host on PortAudio's default host API.
 class PortAudioHost : public AudioHost
@@ -11,6 +14,9 @@ public:
     PortAudioHost& operator=(const PortAudioHost&) = delete;
 
     bool initialize() override;
+    // Once the JACK server PortAudio joined has gone, PortAudio is not shut down, and a
+    // stream on a JACK device is neither opened, started, stopped nor closed (it is
+    // forgotten); those calls fail with "the JACK server has gone".
     void terminate() override;
     int deviceCount() override;
     bool deviceInfo(int index, AudioDeviceInfo& info) override;
@@ -29,8 +35,13 @@ public:
 private:
     // Keeps the library's text of a failed call for errorText.
     bool succeeded(int error);
+    bool jackGone() const;
+    // True (with the error text set) once the JACK server has gone.
+    bool refusedForJack();
 
     void* m_stream = nullptr; // PaStream
+    std::unique_ptr<ServerWatch> m_jackWatch; // while PortAudio is a client of a JACK server
+    bool m_streamOnJack = false;
     RenderTarget m_target;
     std::string m_errorText;
 };

@@ -33,7 +33,7 @@ bool LoopbackMidiBackend::openInput(unsigned port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_inputPort = -1;
-    if (m_failInputOpen || port >= m_inputPorts.size())
+    if (m_failInputOpen || m_serviceLost || port >= m_inputPorts.size())
         return false;
     m_inputPort = static_cast<int>(port);
     ++m_inputOpens;
@@ -44,7 +44,7 @@ bool LoopbackMidiBackend::openOutput(unsigned port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_outputPort = -1;
-    if (m_failOutputOpen || port >= m_outputPorts.size())
+    if (m_failOutputOpen || m_serviceLost || port >= m_outputPorts.size())
         return false;
     m_outputPort = static_cast<int>(port);
     ++m_outputOpens;
@@ -71,6 +71,8 @@ bool LoopbackMidiBackend::send(const unsigned char* bytes, std::size_t count)
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_sendAttempts;
         if (m_outputPort < 0 || bytes == nullptr || count == 0)
+            return false;
+        if (m_serviceLost)
             return false;
         if (m_failSends != 0) {
             if (m_failSends > 0)
@@ -183,4 +185,16 @@ void LoopbackMidiBackend::failNextSends(int count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_failSends = count;
+}
+
+void LoopbackMidiBackend::setServiceLost(bool lost)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_serviceLost = lost;
+}
+
+bool LoopbackMidiBackend::serviceLost()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_serviceLost;
 }

@@ -29,6 +29,7 @@ public:
     void closeOutput() override;
     bool send(const unsigned char* bytes, std::size_t count) override;
     void setInputHandler(InputHandler handler) override;
+    bool serviceLost() override;
 
     // --- the other end ---
     // Delivers one received message; false (nothing delivered) while the input is closed.
@@ -53,6 +54,8 @@ public:
     void setFailOutputOpen(bool fail);
     // The next `count` sends fail (nothing leaves); a negative count makes every send fail.
     void failNextSends(int count);
+    // The service behind the ports has gone: sends and opens fail until it is back.
+    void setServiceLost(bool lost);
 
 private:
     mutable std::mutex m_mutex;
@@ -66,6 +69,7 @@ private:
     bool m_failInputOpen = false;
     bool m_failOutputOpen = false;
     int m_failSends = 0;
+    bool m_serviceLost = false;
     int m_sendAttempts = 0;
     std::vector<Message> m_sent;
     InputHandler m_handler;

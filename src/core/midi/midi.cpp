@@ -217,6 +217,13 @@ void MIDI::sendFailed(const unsigned char* message, std::size_t length)
 {
     if (m_logger != nullptr)
         m_logger->log("Could not send to MIDI device (%.2x, %d bytes)", message[0], static_cast<int>(length));
+    // Ports on a service that has gone stay useless: closed, the next use tries to open
+    // them again and says so when that fails.
+    if (m_backend->serviceLost()) {
+        if (m_logger != nullptr)
+            m_logger->log("The MIDI service has gone: closing the MIDI ports");
+        close();
+    }
     // Told once per series: an edit dragged along, a program change to sixteen channels
     // or a sample dump would otherwise raise a box for every message. The flag is set
     // before the box, whose own event loop may bring further sends.

@@ -89,8 +89,9 @@ public:
     // --- sending: channel messages twice each, packets once ---
     // While the ports are open, a send that fails is logged, and the first failure of a
     // series tells the user "Could not send to MIDI device"; the series ends when a send
-    // gets through or the ports are opened again. With the ports closed, or the burst
-    // interface selected, a message is dropped without a word.
+    // gets through or the ports are opened again. A failure because the MIDI service has
+    // gone also closes the ports. With the ports closed, or the burst interface selected,
+    // a message is dropped without a word.
     void sendNoteOn(unsigned char note, unsigned char velocity);
     void sendNoteOff(unsigned char note, unsigned char velocity);
     void sendController(unsigned char controller, unsigned char value);

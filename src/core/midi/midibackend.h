@@ -32,6 +32,10 @@ public:
     // Sends one message through the open output port; false when nothing left.
     virtual bool send(const unsigned char* bytes, std::size_t count) = 0;
 
+    // True once the service behind the ports has gone away or stops answering: ports
+    // open on it are of no more use.
+    virtual bool serviceLost() { return false; }
+
     // Where received messages go; an empty handler drops them. Once this returns, the
     // previous handler is no longer running and will not be called again.
     virtual void setInputHandler(InputHandler handler) = 0;

@@ -459,9 +459,9 @@ wxPanel* PresetPanel::createMidiGroup()
         choiceItem = choice(g, kChoiceWidth, tip);
         grid->Add(choiceItem, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
         rx = checkBox(g, rxText);
-        grid->Add(rx, 0, wxALL | wxEXPAND, kBorder);
+        grid->Add(rx, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
         tx = checkBox(g, txText);
-        grid->Add(tx, 0, wxALL | wxEXPAND, kBorder);
+        grid->Add(tx, 0, wxALL | wxALIGN_CENTER_VERTICAL, kBorder);
     };
     addRow(" Left Channel", m_leftChannelChoice, "Base or Left Channel", m_rxModWheelCheck, "RX Mod Wheel",
            m_txModWheelCheck, "TX Mod Wheel");
@@ -477,9 +477,9 @@ wxPanel* PresetPanel::createMidiGroup()
     grid->Add(Label::create(g, "", wxSize(-1, 8)), 0, 0, 0);
     grid->Add(label(g, "Pressure as Mod Wheel"), 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, kBorder);
     m_rxPressureCheck = checkBox(g, "RX Pressure");
-    grid->Add(m_rxPressureCheck, 0, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
+    grid->Add(m_rxPressureCheck, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
     m_txPressureCheck = checkBox(g, "TX Pressure");
-    grid->Add(m_txPressureCheck, 1, wxLEFT | wxRIGHT | wxEXPAND, kBorder);
+    grid->Add(m_txPressureCheck, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, kBorder);
 
     finishGroup(g, grid);
     m_midiMenu = createContextMenu(g, wxMouseEventHandler(PresetPanel::m_panel27OnContextMenu));

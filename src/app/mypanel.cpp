@@ -91,13 +91,15 @@ MyPanel::MyPanel(wxFrame* parent, int x, int y, int width, int height, MyFrame* 
     readWindowSettings(config);
     eventdelivery::askForIdleEvents(this);
     Bind(wxEVT_IDLE, &MyPanel::OnIdle, this);
-    startPump();
+    startPump(seams.wakeIdleLoop);
     Thaw();
 }
 
 MyPanel::~MyPanel()
 {
-    // The pump reads the transfer flag and wakes the toolkit: it ends (joined) first.
+    // MIDI's input thread stops waking the loop and the pump before the pump goes; the
+    // pump reads the transfer flag and wakes the toolkit: it ends (joined) first.
+    m_midi->setArrivalListener(nullptr);
     m_thread.reset();
     m_closing = true;
     // A progress dialog still up is one of the children about to go: its view lets go
@@ -201,11 +203,21 @@ void MyPanel::readWindowSettings(FILE* config)
     m_waveGen->loadConfig(config);
 }
 
-void MyPanel::startPump()
+void MyPanel::startPump(std::function<void()> wakeIdleLoop)
 {
-    m_thread = std::make_unique<MyThread>([] { wxWakeUpIdle(); }, [this] { return getTransferInProgress(); });
+    if (!wakeIdleLoop)
+        wakeIdleLoop = [] { wxWakeUpIdle(); };
+    m_thread = std::make_unique<MyThread>(wakeIdleLoop, [this] { return getTransferInProgress(); });
     if (!m_thread->Run())
         m_logger->log("Could not start the idle pump; transfers step only while the window is busy");
+    // A message that arrives during a transfer is looked at by the next step at once, not
+    // at the pump's next round, and the pump's quick rounds come back with it.
+    m_midi->setArrivalListener([this, wakeIdleLoop] {
+        if (!getTransferInProgress())
+            return;
+        wakeIdleLoop();
+        m_thread->noteActivity();
+    });
 }
 
 void MyPanel::destroyWindows()

@@ -132,7 +132,7 @@ private:
     wxPanel* createMapsPage();
     wxPanel* createPresetsPage();
     void readWindowSettings(FILE* config);
-    void startPump();
+    void startPump(std::function<void()> wakeIdleLoop);
     void refreshSoundSelection();
     void selectPage(Page_te page);
     void destroyWindows();

@@ -4,6 +4,7 @@
 
 #include "app/eventdelivery.h"
 
+#include "core/base/thread.h"
 #include "core/midi/midi.h"
 #include "core/image/ziduz2000.h"
 #include "samples/samples.h"
@@ -28,6 +29,23 @@ bool bringsSoundsIn(uint32_t job)
     }
 }
 
+// Where the engine stands: a step that moves it made progress (sent, took an answer,
+// went on to the next packet or state); one that leaves it where it was only waited.
+struct EnginePosition {
+    uint32_t job;
+    uint16_t state;
+    uint8_t packet;
+
+    explicit EnginePosition(const Ziduz2000& image)
+        : job(image.getCurrentJob()), state(image.getJobState()), packet(image.packetNumber())
+    {
+    }
+    bool operator==(const EnginePosition& other) const
+    {
+        return job == other.job && state == other.state && packet == other.packet;
+    }
+};
+
 } // namespace
 
 void MyPanel::OnIdle(wxIdleEvent&)
@@ -37,8 +55,13 @@ void MyPanel::OnIdle(wxIdleEvent&)
     if (m_idleStepRunning)
         return;
     m_idleStepRunning = true;
-    if (m_image)
+    if (m_image) {
+        const EnginePosition before(*m_image);
         m_image->handler();
+        // The pump keeps its quick rounds while the engine moves.
+        if (m_thread && !(EnginePosition(*m_image) == before))
+            m_thread->noteActivity();
+    }
     if (m_midi)
         m_midi->handler();
     m_idleStepRunning = false;

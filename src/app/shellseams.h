@@ -24,6 +24,8 @@ struct ShellSeams {
     // The pages' file choosers, questions and error boxes; not owned; null: the toolkit's.
     SampleDialogs* sampleDialogs = nullptr;
     std::string configPath;            // empty: ConfigFile::defaultPath()
+    // Wakes the GUI thread's idle loop, from any thread; empty: the toolkit's wxWakeUpIdle.
+    std::function<void()> wakeIdleLoop;
 };
 
 // How the main window starts: the data file from the command line (may be empty) and the

@@ -4,9 +4,13 @@
 #include "test_shell_fixture.h"
 
 #include "app/eventdelivery.h"
+#include "core/midi/midi.h"
 #include "wavegen/wavegen.h"
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <vector>
 #include <wx/dialog.h>
@@ -199,6 +203,50 @@ TEST_F(EventDeliveryTest, DuringATransferThePanelStepsAtEveryPassAndTheControlsA
     const Counted restingAgain = countBoth();
     EXPECT_NEAR(restingAgain.control, restingAgain.panel, 1) << "transfer over";
     control->Destroy();
+}
+
+// A message that arrives during a transfer wakes the loop at once, from the MIDI input
+// thread it arrives on, so the engine's next step looks at it without waiting for the pump;
+// outside a transfer arrivals leave the loop alone, as before.
+TEST_F(EventDeliveryTest, AMessageArrivingDuringATransferWakesTheLoopFromTheInputThread)
+{
+    std::mutex mutex;
+    std::vector<std::thread::id> wakers;
+    ShellOptions options;
+    options.seams.wakeIdleLoop = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        wakers.push_back(std::this_thread::get_id());
+    };
+    startWith(options);
+    ASSERT_TRUE(panel()->getMIDI()->init());
+    // Wakes from an input thread of the test's own, as RtMidi calls from its thread.
+    const auto wakesOfAnArrival = [&](const LoopbackMidiBackend::Message& message) {
+        std::thread::id input;
+        std::thread arrival([&] {
+            input = std::this_thread::get_id();
+            EXPECT_TRUE(wire->inject(message));
+        });
+        arrival.join();
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::count(wakers.begin(), wakers.end(), input);
+    };
+    MIDI* midi = panel()->getMIDI();
+    const auto drain = [midi] {
+        LoopbackMidiBackend::Message bytes;
+        while (midi->dataAvailable())
+            bytes.push_back(midi->getDataByte());
+        return bytes;
+    };
+
+    EXPECT_EQ(wakesOfAnArrival({0xF0, 0x01, 0xF7}), 0) << "no transfer";
+    EXPECT_EQ(drain(), (LoopbackMidiBackend::Message{0xF0, 0x01, 0xF7}));
+
+    panel()->transferStarted();
+    EXPECT_EQ(wakesOfAnArrival({0xF0, 0x7E, 0x00, 0x7F, 0x00, 0xF7}), 1) << "during a transfer";
+    EXPECT_EQ(drain(), (LoopbackMidiBackend::Message{0xF0, 0x7E, 0x00, 0x7F, 0x00, 0xF7}))
+        << "the bytes as they came";
+    panel()->transferEnded();
+    midi->close();
 }
 
 } // namespace

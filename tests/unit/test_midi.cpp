@@ -3,6 +3,8 @@
 #include "core/midi/midi.h"
 #include "support/logcapture.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -397,6 +399,46 @@ TEST_F(MidiTest, ReceivedBytesArriveInOrderWithoutFF)
     ASSERT_TRUE(wire->inject({0xFF, 0x05, 0xF7}));
     EXPECT_EQ(drain(), (Bytes{0xF0, 0x7E, 0x00, 0x7F, 0x05, 0xF7}));
     EXPECT_EQ(midi->getDataByte(), 0);
+}
+
+TEST_F(MidiTest, TheArrivalListenerHearsOfEachMessageOnceItsBytesCanBeReadAndNotAfterRemoval)
+{
+    openPorts();
+    std::vector<Bytes> readable; // what could be read each time the listener was called
+    midi->setArrivalListener([&] { readable.push_back(drain()); });
+    ASSERT_TRUE(wire->inject({0xF0, 0x7E, 0x00, 0x7F, 0xF7}));
+    ASSERT_TRUE(wire->inject({0xF0, 0x01, 0xF7}));
+    EXPECT_EQ(readable, (std::vector<Bytes>{{0xF0, 0x7E, 0x00, 0x7F, 0xF7}, {0xF0, 0x01, 0xF7}}));
+
+    midi->setArrivalListener(nullptr);
+    ASSERT_TRUE(wire->inject({0xF0, 0x02, 0xF7}));
+    EXPECT_EQ(readable.size(), 2u);
+    EXPECT_EQ(drain(), (Bytes{0xF0, 0x02, 0xF7})) << "the bytes still go to the ring";
+}
+
+TEST_F(MidiTest, RemovingTheArrivalListenerWaitsForACallRunningOnTheInputThread)
+{
+    openPorts();
+    std::atomic<bool> inListener{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> listenerDone{false};
+    midi->setArrivalListener([&] {
+        inListener = true;
+        while (!release)
+            std::this_thread::yield();
+        listenerDone = true;
+    });
+    std::thread input([&] { wire->inject({0xF0, 0x01, 0xF7}); });
+    while (!inListener)
+        std::this_thread::yield();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    midi->setArrivalListener(nullptr);
+    EXPECT_TRUE(listenerDone.load()) << "returned while the old listener still ran";
+    input.join();
+    releaser.join();
 }
 
 TEST_F(MidiTest, ClosedPortsHideButKeepReceivedBytesAndFlushOnlyWhenOpen)

@@ -109,6 +109,116 @@ TEST(MyThread, WakesTwicePerRoundOf21MsIdleAnd1MsDuringATransfer)
     }
 }
 
+namespace {
+// The wake times of quick rounds from `first` to `last` (ms), two per round.
+std::vector<long> twiceEach(long first, long last)
+{
+    std::vector<long> times;
+    for (long t = first; t <= last; ++t)
+        times.insert(times.end(), {t, t});
+    return times;
+}
+
+std::vector<long> joined(std::initializer_list<std::vector<long>> parts)
+{
+    std::vector<long> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+} // namespace
+
+TEST(MyThread, AWaitingTransferRestsIn10MsRoundsAfter20MsOfQuietAndQuickensAtTheNextActivity)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(long now)> transferAt;
+        std::vector<long> activityAt; // when a message arrives or a step makes progress
+        long endAt;
+        std::vector<long> wakeTimes;
+    };
+    const auto always = [](long) { return true; };
+    const Case cases[] = {
+        {"nothing happens", always, {}, 41, joined({twiceEach(0, 20), {30, 30, 40, 40}})},
+        // Each activity starts another 20 ms of quick rounds.
+        {"activity during quick rounds", always, {10}, 41, joined({twiceEach(0, 30), {40, 40}})},
+        // An arrival cuts the resting round short: the next wake is at once.
+        {"activity while resting", always, {33}, 64, joined({twiceEach(0, 20), {30, 30}, twiceEach(33, 53), {63, 63}})},
+        {"transfer begins after a rest", [](long now) { return now >= 30; }, {}, 73,
+         joined({{0, 0, 21, 21}, twiceEach(42, 62), {72, 72}})},
+        {"transfer ends while resting", [](long now) { return now < 25; }, {}, 52,
+         joined({twiceEach(0, 20), {30, 30, 51, 51}})},
+        // A transfer that ends and another that begins: the new one starts quick.
+        {"next transfer starts quick", [](long now) { return now < 25 || now >= 40; }, {}, 74,
+         joined({twiceEach(0, 20), {30, 30}, twiceEach(51, 71)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedClock clock;
+        std::vector<long> wakeTimes;
+        MyThread pump([&] { wakeTimes.push_back(clock.nowMs()); }, [&] { return c.transferAt(clock.nowMs()); },
+                      clock);
+        clock.afterSleep = [&] {
+            for (long at : c.activityAt)
+                if (clock.nowMs() == at)
+                    pump.noteActivity();
+            if (clock.nowMs() >= c.endAt)
+                pump.requestEnd();
+        };
+        pump.Entry(); // on this thread: returns once ended
+        EXPECT_EQ(wakeTimes, c.wakeTimes);
+    }
+}
+
+namespace {
+// Quick rounds pass 1 ms each; a resting round lasts until it is cut short, however long
+// that takes, so a lost notification would hang the test instead of passing it.
+class RestUntilWokenClock : public Clock
+{
+public:
+    long nowMs() const override { return m_now.load(); }
+    void sleepMs(long ms) override { m_now += ms; }
+    void sleepMsUnless(long, std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                       const std::function<bool()>& cutShort) override
+    {
+        ++rests;
+        changed.wait(lock, cutShort);
+    }
+    std::atomic<int> rests{0};
+
+private:
+    std::atomic<long> m_now{0};
+};
+
+// Waits (bounded, against a hang only) until `done` holds.
+bool eventually(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 100000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return done();
+}
+} // namespace
+
+TEST(MyThread, ARestingRoundEndsAtActivityNotedOnAnotherThreadAndAtDelete)
+{
+    auto state = std::make_unique<PanelState>();
+    state->transferInProgress = true;
+    RestUntilWokenClock clock;
+    PanelState* s = state.get();
+    MyThread pump([s] { ++s->wakes; }, [s] { return s->transferInProgress.load(); }, clock);
+    ASSERT_TRUE(pump.Run());
+    ASSERT_TRUE(eventually([&] { return clock.rests.load() == 1; })) << "never rested";
+    const int wakesWhileResting = state->wakes.load();
+    EXPECT_EQ(wakesWhileResting, 2 * 21) << "20 ms of quick rounds, then the round that rests";
+
+    pump.noteActivity(); // as MIDI's input thread does for an arriving message
+    ASSERT_TRUE(eventually([&] { return clock.rests.load() == 2; })) << "the rest was not cut short";
+    EXPECT_EQ(state->wakes.load(), wakesWhileResting + 2 * 21) << "quick rounds again, then another rest";
+
+    pump.Delete(); // returns only once the resting thread has ended
+    state.reset();
+}
+
 TEST(MyThread, ARealThreadEndsWithinTheRoundItWasAskedIn)
 {
     struct Case {

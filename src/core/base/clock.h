@@ -1,4 +1,7 @@
 #pragma once
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 // Where time comes from. The transfer engine measures every timeout and makes every
 // pause through a clock, so tests can swap in a clock whose sleep only advances time.
@@ -8,6 +11,11 @@ public:
     virtual ~Clock() = default;
     virtual long nowMs() const = 0;
     virtual void sleepMs(long ms) = 0;
+    // Sleeps `ms` or less: returns once `cutShort()` holds. Whoever makes it hold does so
+    // with `lock`'s mutex held and then notifies `changed`. The real clock waits on
+    // `changed`; any other clock sleeps 1 ms at a time through sleepMs and looks between.
+    virtual void sleepMsUnless(long ms, std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                               const std::function<bool()>& cutShort);
 
     // The real, monotonic clock shared by everything that does not get another one.
     static Clock& system();

@@ -24,6 +24,15 @@ bool MyThread::Run()
     return true;
 }
 
+void MyThread::requestEnd()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_restMutex);
+        m_endRequested = true;
+    }
+    m_restChanged.notify_all();
+}
+
 void MyThread::Delete()
 {
     requestEnd();
@@ -31,13 +40,44 @@ void MyThread::Delete()
         m_thread.join();
 }
 
+void MyThread::noteActivity()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_restMutex);
+        ++m_activity;
+    }
+    m_restChanged.notify_all();
+}
+
 void MyThread::Entry()
 {
+    bool transferWasRunning = false;
+    unsigned long activitySeen = m_activity.load();
+    long lastActivityMs = 0;
     while (!TestDestroy()) {
         m_wake();
         m_wake();
-        if (!m_transferRunning())
+        if (!m_transferRunning()) {
+            transferWasRunning = false;
             m_clock.sleepMs(kIdleExtraSleepMs);
-        m_clock.sleepMs(kRoundSleepMs);
+            m_clock.sleepMs(kRoundSleepMs);
+            continue;
+        }
+        const unsigned long activity = m_activity.load();
+        if (!transferWasRunning || activity != activitySeen)
+            lastActivityMs = m_clock.nowMs();
+        transferWasRunning = true;
+        activitySeen = activity;
+        if (m_clock.nowMs() - lastActivityMs < kQuietBeforeRestingMs)
+            m_clock.sleepMs(kRoundSleepMs);
+        else
+            rest(activitySeen);
     }
+}
+
+void MyThread::rest(unsigned long activitySeen)
+{
+    std::unique_lock<std::mutex> lock(m_restMutex);
+    m_clock.sleepMsUnless(kRestingRoundMs, m_restChanged, lock,
+                          [&] { return m_activity.load() != activitySeen || m_endRequested.load(); });
 }

@@ -8,9 +8,7 @@ MIDI::MIDI(Logger* logger, std::unique_ptr<MidiBackend> backend, ErrorNotifier* 
       m_logger(logger),
       m_notifier(notifier ? notifier : &m_silentNotifier)
 {
-    m_backend->setInputHandler([this](double timestamp, const unsigned char* bytes, std::size_t count) {
-        inCallback(timestamp, bytes, count);
-    });
+    setArrivalListener(nullptr);
     buildPortMaps();
 }
 
@@ -19,6 +17,18 @@ MIDI::~MIDI()
     if (m_open)
         close();
     m_backend->setInputHandler(nullptr);
+}
+
+void MIDI::setArrivalListener(std::function<void()> listener)
+{
+    // The backend's handler is replaced as a whole: its promise that the old one has ended
+    // covers the listener too.
+    m_backend->setInputHandler(
+        [this, listener = std::move(listener)](double timestamp, const unsigned char* bytes, std::size_t count) {
+            inCallback(timestamp, bytes, count);
+            if (listener)
+                listener();
+        });
 }
 
 void MIDI::setErrorNotifier(ErrorNotifier* notifier)

@@ -4,6 +4,7 @@
 #include "core/midi/midiinputring.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,6 +103,10 @@ public:
     // --- receiving ---
     // Called by the backend with each received message (any thread).
     void inCallback(double timestamp, const unsigned char* bytes, std::size_t count);
+    // Called on the backend's input thread after each received message has been put in
+    // the ring, so whoever reads it can be woken. Once this returns, the previous listener
+    // is no longer running and will not be called again; null removes it.
+    void setArrivalListener(std::function<void()> listener);
     // False while the ports are closed.
     bool dataAvailable() const;
     // The next received byte; 0 while the ports are closed or nothing is there.

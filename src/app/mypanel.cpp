@@ -333,6 +333,8 @@ void MyPanel::transferStarted()
     m_frame->transferStarted();
     m_midiKeyboard->setMIDIInhibit(true);
     m_transferInProgress = true;
+    if (m_thread)
+        m_thread->noteActivity(); // the first steps come at the quick pace
     m_soundPage->transferStarted();
     m_mapPage->transferStarted();
     m_presetPage->transferStarted();

@@ -1,8 +1,12 @@
 #include "support/guitest.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
+#include <thread>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -56,6 +60,55 @@ GLogWriterOutput failOnToolkitWarning(GLogLevelFlags level, const GLogField* fie
     }
     return g_log_writer_default(level, fields, count, data);
 }
+
+// A connection of its own to the X display, held while the toolkit opens its connection.
+// An X server resets once its last client has gone and refuses connections until it is
+// done: a test process that starts just then, while the other tests on the display are
+// between two processes, would find no display. This one waits (bounded) until the
+// display answers, and holding it open keeps the server from resetting under the toolkit.
+// Through the X library the toolkit has loaded.
+class DisplayHold
+{
+public:
+    static constexpr int kLimitMs = 30000;
+
+    DisplayHold()
+    {
+        using Open = void* (*)(const char*);
+        const auto open = reinterpret_cast<Open>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+        const char* display = std::getenv("DISPLAY");
+        if (open == nullptr || display == nullptr || *display == '\0')
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+        while ((m_display = open(nullptr)) == nullptr && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ~DisplayHold()
+    {
+        using Close = int (*)(void*);
+        if (const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "XCloseDisplay")); m_display && close)
+            close(m_display);
+    }
+    DisplayHold(const DisplayHold&) = delete;
+    DisplayHold& operator=(const DisplayHold&) = delete;
+
+private:
+    void* m_display = nullptr; // Display*
+};
+
+// Without a toolkit no window can be made, and every test of a GUI process would crash
+// on its first one: the process ends here, failed, with the reason.
+[[noreturn]] void endWithoutToolkit()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        ADD_FAILURE() << "could not start the toolkit: DISPLAY is not set";
+    else
+        ADD_FAILURE() << "could not start the toolkit: the X display " << display << " did not answer within "
+                      << DisplayHold::kLimitMs / 1000 << " s";
+    std::fflush(stdout);
+    std::exit(EXIT_FAILURE);
+}
 } // namespace
 
 namespace guitest {
@@ -73,9 +126,10 @@ void ensureApp()
     static int argc = 1;
     static char name[] = "karvenna-test";
     static char* argv[] = {name, nullptr};
-    if (!wxEntryStart(argc, argv)) {
-        ADD_FAILURE() << "could not start the toolkit (is DISPLAY set?)";
-        return;
+    {
+        DisplayHold hold;
+        if (!wxEntryStart(argc, argv))
+            endWithoutToolkit();
     }
     wxSetAssertHandler(failOnAssert);
     wxTheApp->CallOnInit();

@@ -7,7 +7,8 @@
 #include <wx/window.h>
 
 namespace guitest {
-// Starts the toolkit once per process; safe to call from every test.
+// Starts the toolkit once per process; safe to call from every test. Waits (bounded) for an
+// X display that does not answer yet; without one the process ends, failed, at once.
 void ensureApp();
 // Runs pending events (and idle handlers) for a short while.
 void pump(int milliseconds = 50);

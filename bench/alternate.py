@@ -9,8 +9,9 @@ the median of each build's runs and the ratio change / base, with the machine's 
 The command's first word is looked up below each build folder (BASE_DIR/bench/bench_tabswitch).
 With --callgrind, each run is made under callgrind with instrumentation off until the
 benchmark turns it on (so a benchmark that does, such as bench_tabswitch, prints the
-instructions of what it measures), in a folder of its own for callgrind's dump files; --keep
-keeps those folders below DIR (DIR/base-1, DIR/change-1, ...) for callgrind_annotate.
+instructions of what it measures), in a folder of its own for callgrind's dump files. --keep
+keeps each run's folder below DIR (DIR/base-1, DIR/change-1, ...) with the benchmark's
+output in it (output.txt), and callgrind's dumps for callgrind_annotate.
 """
 import argparse
 import os
@@ -34,6 +35,9 @@ def run(build, command, callgrind=False, folder=None):
         line = CALLGRIND + line
     done = subprocess.run(line, capture_output=True, text=True, cwd=folder)
     out = done.stdout
+    if folder:
+        with open(os.path.join(folder, "output.txt"), "w") as kept:
+            kept.write(out)
     if done.returncode != 0:
         print(f"{program} ended with code {done.returncode}:\n{done.stderr[-2000:]}", file=sys.stderr)
     figures = {}
@@ -48,7 +52,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--callgrind", action="store_true", help="run each build under callgrind")
-    parser.add_argument("--keep", help="with --callgrind: keep the dump folders below this folder")
+    parser.add_argument("--keep", help="keep each run's output (and callgrind's dumps) below this folder")
     parser.add_argument("base")
     parser.add_argument("change")
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -60,12 +64,11 @@ def main():
         for name in ("base", "change"):
             loads.append(os.getloadavg()[0])
             folder = None
-            if args.callgrind:
-                if args.keep:
-                    folder = os.path.join(args.keep, f"{name}-{i + 1}")
-                    os.makedirs(folder, exist_ok=True)
-                else:
-                    folder = tempfile.mkdtemp(prefix="alternate-callgrind-")
+            if args.keep:
+                folder = os.path.join(args.keep, f"{name}-{i + 1}")
+                os.makedirs(folder, exist_ok=True)
+            elif args.callgrind:
+                folder = tempfile.mkdtemp(prefix="alternate-callgrind-")
             results[name].append(run(getattr(args, name), command, args.callgrind, folder))
             if folder and not args.keep:
                 shutil.rmtree(folder, ignore_errors=True)

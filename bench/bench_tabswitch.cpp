@@ -425,6 +425,7 @@ struct ClickResult {
     int pagePaints = 0;
     double instructions = -1;
     std::string focusAfter;
+    bool switched = true;
 };
 
 enum class Focus { Tabs, Field, AsStarted };
@@ -443,8 +444,9 @@ public:
 
     // Runs the program's event loop until the page has been quiet for a while: no large
     // drawing, no paint of the page, and the GUI thread mostly asleep (so that a slow step
-    // under a profiler does not count as quiet).
-    void waitUntilQuiet()
+    // under a profiler does not count as quiet); after a click, not before GTK has drawn a
+    // frame since `clicked`.
+    void waitUntilQuiet(Clock::time_point clicked = {})
     {
         const auto start = Clock::now();
         Clock::time_point lastActive = start;
@@ -464,7 +466,8 @@ public:
             lastActive = std::max(lastActive, m_watch.lastLarge(largePixels));
             if (!m_paints.times().empty())
                 lastActive = std::max(lastActive, m_paints.times().back());
-            if (msBetween(lastActive, now) >= m_quietMs || msBetween(start, now) >= m_limitMs)
+            const bool drawn = clicked == Clock::time_point{} || m_frames.after(clicked) != Clock::time_point{};
+            if ((drawn && msBetween(lastActive, now) >= m_quietMs) || msBetween(start, now) >= m_limitMs)
                 loop.Exit();
             Instructions::resumeCounting();
         });
@@ -510,7 +513,7 @@ public:
         m_instructions.begin();
         const auto pressed = Clock::now();
         m_pointer.click();
-        waitUntilQuiet();
+        waitUntilQuiet(pressed);
         result.instructions = m_instructions.end(what);
         for (const Drawing& drawing : drawingsOf(m_watch.since(pressed)))
             if (xdrawing::coverage(drawing.area, pageArea) >= kCovered) {
@@ -526,8 +529,9 @@ public:
         }
         m_paints.watch(nullptr);
         result.focusAfter = focusName(m_shell.frame());
-        if (book->GetSelection() != page)
-            std::printf("the click on %s did not bring its page in front\n", what.c_str());
+        result.switched = book->GetSelection() == page;
+        if (!result.switched)
+            std::printf("the click on %s did not bring its page in front: not counted\n", what.c_str());
         return result;
     }
 
@@ -722,7 +726,7 @@ std::vector<ClickResult> runRow(ClickBench& bench, MyPanel* panel, const Row& ro
         if (i == 0)
             std::printf("focus before %s: %s\n", nameOf(row).c_str(), focusName(bench.frame()).c_str());
         ClickResult result = bench.click(book, row.page, nameOf(row) + " #" + std::to_string(i));
-        if (i > 0)
+        if (i > 0 && result.switched)
             results.push_back(result);
     }
     return results;
@@ -777,6 +781,8 @@ int firstVisit(const Options& options)
     wxNotebook* book = row.sub ? panel->getSoundPage()->getSubNotebook() : panel->getNotebook();
     const std::string before = focusName(bench.frame());
     const ClickResult r = bench.click(book, row.page, nameOf(row));
+    if (!r.switched)
+        return 1;
     std::printf("visit: %.3f %.3f %d %.3f %d %.0f\nfocus: %s -> %s\n", r.toPageDrawn, r.toLastDrawing,
                 r.pageDrawings, r.toLastPaint, r.pagePaints, r.instructions, before.c_str(), r.focusAfter.c_str());
     return 0;

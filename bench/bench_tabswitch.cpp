@@ -8,17 +8,22 @@
 //   - the first visit of each page after a fresh start (a process of its own per start,
 //     with the focus where the start leaves it).
 // Each click is followed by the program's own event loop, in real time, until the window
-// has been quiet for a while (no drawing of the page, no paint, the GUI thread asleep).
+// has been still for a while (no drawing at all, the GUI thread mostly asleep). The text
+// cursor does not blink in this benchmark, so that a still window means the click's work is
+// done.
 //
 // Figures per click kind (medians):
 //   to the page drawn:    press of the button to the server's first drawing that covers the
 //                         new page (90 % of its area);
-//   to the last drawing:  to the last such drawing (a first visit may draw it again);
-//   page drawings:        how many such drawings the click led to;
-//   program's last frame: to the end of the last frame in which GTK painted the whole page
-//                         (the program's side: the server may still be drawing);
+//   to the last drawing:  to the server's last drawing of any size (a first visit may draw
+//                         the page again; an animation draws a control over and over);
+//   page drawings:        drawings that covered the page;
+//   drawings:             all drawings (the server's reports a few ms apart count as one);
+//   program's last frame: to the end of the last frame GTK drew (its frame clock's
+//                         after-paint), the program's side of the last drawing;
 //   instructions:         under callgrind only, every thread's instructions from the click
-//                         to quiet (with "nothing clicked" as the cost of the wait alone).
+//                         until the window is still (with "nothing clicked" as the cost of the
+//                         wait alone).
 // Times are set against the 16.7-ms frame of a 60-Hz display (the goal is within 2 frames).
 // The focus after each kind is printed as a line of its own.
 //
@@ -79,7 +84,7 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;
 constexpr double kGoalFrames = 2;
-constexpr double kCovered = 0.9; // a drawing or paint of the page covers this share of it
+constexpr double kCovered = 0.9; // a drawing of the page covers this share of it
 
 using Clock = std::chrono::steady_clock;
 
@@ -200,14 +205,10 @@ public:
                 reports.push_back(report);
         return reports;
     }
-    // The last report whose area is at least `pixels` large.
-    Clock::time_point lastLarge(long pixels) const
+    Clock::time_point last() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto report = m_reports.rbegin(); report != m_reports.rend(); ++report)
-            if (long(report->area.width) * report->area.height >= pixels)
-                return report->at;
-        return {};
+        return m_reports.empty() ? Clock::time_point{} : m_reports.back().at;
     }
     void forget()
     {
@@ -365,6 +366,7 @@ public:
                 return done;
         return {};
     }
+    Clock::time_point last() const { return m_times.empty() ? Clock::time_point{} : m_times.back(); }
     void forget() { m_times.clear(); }
 
 private:
@@ -382,47 +384,14 @@ double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// ---- The program's side: paints of one page -------------------------------------------
-
-class PagePaints : public wxEventFilter
-{
-public:
-    PagePaints() { wxEvtHandler::AddFilter(this); }
-    ~PagePaints() override { wxEvtHandler::RemoveFilter(this); }
-    PagePaints(const PagePaints&) = delete;
-    PagePaints& operator=(const PagePaints&) = delete;
-
-    void watch(wxWindow* page)
-    {
-        m_page = page;
-        m_times.clear();
-    }
-    const std::vector<Clock::time_point>& times() const { return m_times; }
-
-    int FilterEvent(wxEvent& event) override
-    {
-        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_page) {
-            const wxRect box = m_page->GetUpdateRegion().GetBox();
-            const wxSize client = m_page->GetClientSize();
-            if (double(box.width) * box.height >= kCovered * client.x * client.y)
-                m_times.push_back(Clock::now());
-        }
-        return Event_Skip;
-    }
-
-private:
-    wxWindow* m_page = nullptr;
-    std::vector<Clock::time_point> m_times;
-};
-
 // ---- One click ---------------------------------------------------------------------------
 
 struct ClickResult {
     double toPageDrawn = -1;
     double toLastDrawing = -1;
     int pageDrawings = 0;
-    double toLastPaint = -1; // the end of the frame of the last paint
-    int pagePaints = 0;
+    int drawings = 0;
+    double toLastFrame = -1;
     double instructions = -1;
     std::string focusAfter;
     bool switched = true;
@@ -442,17 +411,15 @@ public:
     bool ok() const { return m_pointer.ok() && m_watch.ok(); }
     wxFrame* frame() const { return m_shell.frame(); }
 
-    // Runs the program's event loop until the page has been quiet for a while: no large
-    // drawing, no paint of the page, and the GUI thread mostly asleep (so that a slow step
-    // under a profiler does not count as quiet); after a click, not before GTK has drawn a
-    // frame since `clicked`.
+    // Runs the program's event loop until the window has been still for a while: no drawing,
+    // and the GUI thread mostly asleep (so that a slow step under a profiler does not count
+    // as still); after a click, not before GTK has drawn a frame since `clicked`.
     void waitUntilQuiet(Clock::time_point clicked = {})
     {
         const auto start = Clock::now();
         Clock::time_point lastActive = start;
         auto lastTick = start;
         double lastCpu = threadCpuMs();
-        const long largePixels = long(m_shell.frame()->GetClientSize().x) * m_shell.frame()->GetClientSize().y / 20;
         wxEventLoop loop;
         wxTimer tick;
         tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -463,9 +430,7 @@ public:
                 lastActive = now;
             lastCpu = cpu;
             lastTick = now;
-            lastActive = std::max(lastActive, m_watch.lastLarge(largePixels));
-            if (!m_paints.times().empty())
-                lastActive = std::max(lastActive, m_paints.times().back());
+            lastActive = std::max({lastActive, m_watch.last(), m_frames.last()});
             const bool drawn = clicked == Clock::time_point{} || m_frames.after(clicked) != Clock::time_point{};
             if ((drawn && msBetween(lastActive, now) >= m_quietMs) || msBetween(start, now) >= m_limitMs)
                 loop.Exit();
@@ -507,7 +472,6 @@ public:
         const XRectangle pageArea{short(pageRect.x - origin.x), short(pageRect.y - origin.y),
                                   static_cast<unsigned short>(pageRect.width),
                                   static_cast<unsigned short>(pageRect.height)};
-        m_paints.watch(book->GetPage(page));
         m_watch.forget();
         m_frames.forget();
         m_instructions.begin();
@@ -515,19 +479,14 @@ public:
         m_pointer.click();
         waitUntilQuiet(pressed);
         result.instructions = m_instructions.end(what);
-        for (const Drawing& drawing : drawingsOf(m_watch.since(pressed)))
-            if (xdrawing::coverage(drawing.area, pageArea) >= kCovered) {
-                if (result.pageDrawings++ == 0)
-                    result.toPageDrawn = msBetween(pressed, drawing.at);
-                result.toLastDrawing = msBetween(pressed, drawing.at);
-            }
-        result.pagePaints = int(m_paints.times().size());
-        if (!m_paints.times().empty()) {
-            const Clock::time_point done = m_frames.after(m_paints.times().back());
-            if (done != Clock::time_point{})
-                result.toLastPaint = msBetween(pressed, done);
+        for (const Drawing& drawing : drawingsOf(m_watch.since(pressed))) {
+            ++result.drawings;
+            result.toLastDrawing = msBetween(pressed, drawing.at);
+            if (xdrawing::coverage(drawing.area, pageArea) >= kCovered && result.pageDrawings++ == 0)
+                result.toPageDrawn = msBetween(pressed, drawing.at);
         }
-        m_paints.watch(nullptr);
+        if (m_frames.last() >= pressed)
+            result.toLastFrame = msBetween(pressed, m_frames.last());
         result.focusAfter = focusName(m_shell.frame());
         result.switched = book->GetSelection() == page;
         if (!result.switched)
@@ -570,7 +529,6 @@ private:
     BenchShell& m_shell;
     xdrawing::Pointer m_pointer;
     DrawingWatch m_watch;
-    PagePaints m_paints;
     FramesDone m_frames;
     Instructions m_instructions;
     const int m_quietMs;
@@ -646,13 +604,13 @@ wxWindow* firstField(wxWindow* page)
 
 void report(const std::string& what, const std::vector<ClickResult>& clicks)
 {
-    std::vector<double> drawn, last, drawings, paint, paints, instructions;
+    std::vector<double> drawn, last, pageDrawings, drawings, frame, instructions;
     for (const ClickResult& click : clicks) {
         drawn.push_back(click.toPageDrawn);
         last.push_back(click.toLastDrawing);
-        drawings.push_back(click.pageDrawings);
-        paint.push_back(click.toLastPaint);
-        paints.push_back(click.pagePaints);
+        pageDrawings.push_back(click.pageDrawings);
+        drawings.push_back(click.drawings);
+        frame.push_back(click.toLastFrame);
         if (click.instructions >= 0)
             instructions.push_back(click.instructions);
     }
@@ -662,15 +620,18 @@ void report(const std::string& what, const std::vector<ClickResult>& clicks)
                     ms / kFrameMs, worst(values),
                     ms < 0 ? "NOT SEEN" : ms <= kGoalFrames * kFrameMs ? "within 2 frames" : "OVER 2 frames");
     };
+    const auto counted = [&](const char* figure, const std::vector<double>& values) {
+        std::printf("figure: %s: %s = %.1f  (most %.0f)\n", what.c_str(), figure, median(values), worst(values));
+    };
     timed("to the page drawn", drawn);
     timed("to the last drawing", last);
-    std::printf("figure: %s: page drawings = %.1f  (most %.0f)\n", what.c_str(), median(drawings), worst(drawings));
-    timed("program's last frame", paint);
-    std::printf("figure: %s: page paints = %.1f  (most %.0f)\n", what.c_str(), median(paints), worst(paints));
+    counted("page drawings", pageDrawings);
+    counted("drawings", drawings);
+    timed("program's last frame", frame);
     if (!instructions.empty())
         std::printf("figure: %s: instructions (M) = %.2f  (worst %.2f)\n", what.c_str(), median(instructions) / 1e6,
                     worst(instructions) / 1e6);
-    if (!clicks.empty())
+    if (!clicks.empty() && !clicks.back().focusAfter.empty())
         std::printf("focus after %s: %s\n", what.c_str(), clicks.back().focusAfter.c_str());
 }
 
@@ -750,7 +711,15 @@ struct Started {
     wxEventLoop loop; // the loop whose pending events a switch leaves
     TempDir folder{"karvenna-bench-tabswitch-file"};
 
-    Started() { wxEventLoopBase::SetActive(&loop); }
+    Started()
+    {
+        wxEventLoopBase::SetActive(&loop);
+        // A blinking text cursor would keep the window from ever being still.
+        static const auto settings = gtk<void* (*)()>("gtk_settings_get_default");
+        static const auto set = gtk<void (*)(void*, const char*, ...)>("g_object_set");
+        if (settings != nullptr && set != nullptr && settings() != nullptr)
+            set(settings(), "gtk-cursor-blink", 0, nullptr);
+    }
     ~Started() { wxEventLoopBase::SetActive(nullptr); }
     bool load(std::string& path)
     {
@@ -783,8 +752,8 @@ int firstVisit(const Options& options)
     const ClickResult r = bench.click(book, row.page, nameOf(row));
     if (!r.switched)
         return 1;
-    std::printf("visit: %.3f %.3f %d %.3f %d %.0f\nfocus: %s -> %s\n", r.toPageDrawn, r.toLastDrawing,
-                r.pageDrawings, r.toLastPaint, r.pagePaints, r.instructions, before.c_str(), r.focusAfter.c_str());
+    std::printf("visit: %.3f %.3f %d %d %.3f %.0f\nfocus: %s -> %s\n", r.toPageDrawn, r.toLastDrawing,
+                r.pageDrawings, r.drawings, r.toLastFrame, r.instructions, before.c_str(), r.focusAfter.c_str());
     return 0;
 }
 
@@ -817,8 +786,8 @@ std::vector<ClickResult> runFirstVisits(const char* self, int visit, const std::
         ClickResult r;
         const size_t at = text.find("visit: ");
         if (at == std::string::npos ||
-            std::sscanf(text.c_str() + at, "visit: %lf %lf %d %lf %d %lf", &r.toPageDrawn, &r.toLastDrawing,
-                        &r.pageDrawings, &r.toLastPaint, &r.pagePaints, &r.instructions) != 6) {
+            std::sscanf(text.c_str() + at, "visit: %lf %lf %d %d %lf %lf", &r.toPageDrawn, &r.toLastDrawing,
+                        &r.pageDrawings, &r.drawings, &r.toLastFrame, &r.instructions) != 6) {
             std::printf("a fresh start for a first visit printed no figures:\n%s\n", text.c_str());
             continue;
         }

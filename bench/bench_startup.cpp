@@ -1,6 +1,6 @@
 // CPU time a start costs: from exec of the program to its main window's first paint on the X
-// server (the server's drawing reports, DAMAGE: the moment the drawings since the window was
-// mapped cover the whole window), over all the program's threads (the scheduler's own count,
+// server (the server's drawing reports, DAMAGE: the moment the rectangles drawn since the
+// window was mapped cover the whole window), over all the program's threads (the scheduler's own count,
 // /proc/PID/task/*/schedstat), with the wall time beside it; the time to the window mapped
 // is printed too. Each start has a settings folder of its own with nothing in it, as on a
 // first start.
@@ -101,7 +101,7 @@ Start waitForFirstPaint(Display* display, const xdrawing::Damage& damage, pid_t 
     std::map<Window, XID> watched;
     Window main = 0;
     XRectangle whole{};
-    XRectangle drawn{};
+    double drawn = 0; // the share of the window the drawings since the map covered
     Start start;
     const auto forget = [&] {
         for (const auto& [window, watch] : watched)
@@ -124,8 +124,8 @@ Start waitForFirstPaint(Display* display, const xdrawing::Damage& damage, pid_t 
                 whole = XRectangle{0, 0, static_cast<unsigned short>(attributes.width),
                                    static_cast<unsigned short>(attributes.height)};
             } else if (damage.isNotify(event) && main != 0 && xdrawing::Damage::notify(event).drawable == main) {
-                drawn = xdrawing::unite(drawn, xdrawing::Damage::notify(event).area);
-                if (xdrawing::coverage(drawn, whole) >= kWhole) {
+                drawn += xdrawing::coverage(xdrawing::Damage::notify(event).area, whole);
+                if (drawn >= kWhole) {
                     start.cpuMs = 1000 * cpuSecondsOf(pid);
                     start.wallMs = wallMs();
                     forget();

@@ -5,6 +5,8 @@
 //   - a main tab while a text field of the old page holds the focus (as after typing);
 //   - a sound sub-tab while the focus is on the sub-tab strip;
 //   - a sound sub-tab while a text field of the old sub-page holds the focus;
+//   - a sound sub-tab while the focus is on the main tab strip (as a click on the Sounds
+//     tab leaves it);
 //   - the first visit of each page after a fresh start (a process of its own per start,
 //     with the focus where the start leaves it).
 // Each click is followed by the program's own event loop, in real time, until the window
@@ -14,7 +16,7 @@
 //
 // Figures per click kind (medians):
 //   to the page drawn:    press of the button to the server's first drawing that covers the
-//                         new page (90 % of its area);
+//                         new page (rectangles drawn over 90 % of its area);
 //   to the last drawing:  to the server's last drawing of any size (a first visit may draw
 //                         the page again; an animation draws a control over and over);
 //   page drawings:        drawings that covered the page;
@@ -262,23 +264,26 @@ private:
     std::thread m_thread;
 };
 
-// Reports close together are one drawing (GTK copies a frame to the window in several
-// rectangles at once).
+// Reports close together are one drawing: GTK copies a frame to the window as the
+// rectangles of the region it drew, all at once. `covered` is the share of `page` the
+// rectangles cover (they do not overlap), so controls drawn here and there do not count as
+// the page drawn.
 struct Drawing {
     Clock::time_point at;
-    XRectangle area;
+    double covered;
 };
 
-std::vector<Drawing> drawingsOf(const std::vector<DrawingWatch::Report>& reports)
+std::vector<Drawing> drawingsOf(const std::vector<DrawingWatch::Report>& reports, const XRectangle& page)
 {
     constexpr double kApartMs = 3;
     std::vector<Drawing> drawings;
     for (const DrawingWatch::Report& report : reports) {
+        const double covered = xdrawing::coverage(report.area, page);
         if (!drawings.empty() && msBetween(drawings.back().at, report.at) < kApartMs) {
-            drawings.back().area = xdrawing::unite(drawings.back().area, report.area);
+            drawings.back().covered += covered;
             drawings.back().at = report.at;
         } else {
-            drawings.push_back({report.at, report.area});
+            drawings.push_back({report.at, covered});
         }
     }
     return drawings;
@@ -397,7 +402,7 @@ struct ClickResult {
     bool switched = true;
 };
 
-enum class Focus { Tabs, Field, AsStarted };
+enum class Focus { Tabs, Field, MainTabs, AsStarted };
 
 class ClickBench
 {
@@ -479,10 +484,10 @@ public:
         m_pointer.click();
         waitUntilQuiet(pressed);
         result.instructions = m_instructions.end(what);
-        for (const Drawing& drawing : drawingsOf(m_watch.since(pressed))) {
+        for (const Drawing& drawing : drawingsOf(m_watch.since(pressed), pageArea)) {
             ++result.drawings;
             result.toLastDrawing = msBetween(pressed, drawing.at);
-            if (xdrawing::coverage(drawing.area, pageArea) >= kCovered && result.pageDrawings++ == 0)
+            if (drawing.covered >= kCovered && result.pageDrawings++ == 0)
                 result.toPageDrawn = msBetween(pressed, drawing.at);
         }
         if (m_frames.last() >= pressed)
@@ -554,18 +559,23 @@ std::string nameOf(const Row& row)
     switch (row.focus) {
     case Focus::Tabs: return name + ", focus on the tabs";
     case Focus::Field: return name + ", from a field";
+    case Focus::MainTabs: return name + ", focus on the main tabs";
     case Focus::AsStarted: return "first visit, " + name;
     }
     return name;
 }
 
+// Main tabs from Samples (Samples from Sounds); sub-tabs from the Loop Editor (the Loop
+// Editor from Sample Configuration). The focus on the main tabs before a sub-tab click is
+// where a click on the Sounds tab leaves it.
 std::vector<Row> clickRows()
 {
     std::vector<Row> rows;
-    for (Focus focus : {Focus::Tabs, Focus::Field}) {
-        for (int page = 0; page < 4; ++page)
-            rows.push_back({false, page, page == MyPanel::PAGE_SAMPLES ? MyPanel::PAGE_SOUNDS : MyPanel::PAGE_SAMPLES,
-                            focus});
+    for (Focus focus : {Focus::Tabs, Focus::Field, Focus::MainTabs}) {
+        if (focus != Focus::MainTabs)
+            for (int page = 0; page < 4; ++page)
+                rows.push_back(
+                    {false, page, page == MyPanel::PAGE_SAMPLES ? MyPanel::PAGE_SOUNDS : MyPanel::PAGE_SAMPLES, focus});
         for (int page = 0; page < 3; ++page)
             rows.push_back({true, page,
                             page == MySoundParam::SUBPAGE_LOOP_EDITOR ? MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION
@@ -592,7 +602,9 @@ wxWindow* firstField(wxWindow* page)
     for (wxWindow* child : page->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled())
             continue;
-        if (auto* text = dynamic_cast<wxTextCtrl*>(child); text != nullptr && text->IsEditable())
+        // Not a field dressed as a display (a colour of its own), such as a bank's percentage.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child);
+            text != nullptr && text->IsEditable() && !text->UseBackgroundColour())
             return text;
         if (dynamic_cast<wxSpinCtrl*>(child) != nullptr || dynamic_cast<wxSpinCtrlDouble*>(child) != nullptr)
             return child;
@@ -672,6 +684,8 @@ std::vector<ClickResult> runRow(ClickBench& bench, MyPanel* panel, const Row& ro
         bench.waitUntilQuiet();
         if (row.focus == Focus::Tabs) {
             book->SetFocus();
+        } else if (row.focus == Focus::MainTabs) {
+            main->SetFocus();
         } else if (wxWindow* field = firstField(book->GetPage(row.from))) {
             if (i == 0)
                 std::printf("%s: the field clicked first is a %s at %d,%d of its page\n", nameOf(row).c_str(),

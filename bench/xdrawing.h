@@ -117,17 +117,4 @@ inline double coverage(const XRectangle& drawn, const XRectangle& target)
     return double(right - left) * (bottom - top) / (double(target.width) * target.height);
 }
 
-// The smallest rectangle holding both.
-inline XRectangle unite(const XRectangle& a, const XRectangle& b)
-{
-    if (a.width == 0 || a.height == 0)
-        return b;
-    const int left = std::min(a.x, b.x);
-    const int top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
-    return XRectangle{short(left), short(top), static_cast<unsigned short>(right - left),
-                      static_cast<unsigned short>(bottom - top)};
-}
-
 } // namespace xdrawing

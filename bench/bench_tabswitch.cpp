@@ -35,7 +35,9 @@
 //       bench/bench_tabswitch
 // Alone:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/bench_tabswitch [--repeats N]
-//       [--starts N] [--only TEXT]
+//       [--starts N] [--only TEXT] [--screenshots]
+// (--screenshots saves what each click kind leaves on the screen, as guitest::screenshot
+// does: build/screenshots, or KARVENNA_SCREENSHOT_DIR.)
 // Under callgrind (only the clicks and their events are instrumented; each click's dump is
 // named in the output, for callgrind_annotate):
 //   xvfb-run -a -s "-screen 0 1600x1200x24" valgrind --tool=callgrind --instr-atstart=no
@@ -668,8 +670,18 @@ std::string writeLargestDataFile(const std::string& folder)
     return path;
 }
 
-// One row's clicks, `repeats` of them after one not counted.
-std::vector<ClickResult> runRow(ClickBench& bench, MyPanel* panel, const Row& row, int repeats)
+// What the window shows, saved as <screenshot folder>/<what>.png.
+void saveScreenshot(wxWindow* frame, std::string what)
+{
+    for (char& c : what)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    std::printf("screenshot: %s\n", guitest::screenshot(frame, what).c_str());
+}
+
+// One row's clicks, `repeats` of them after one not counted; with `screenshot`, what the
+// last one left on the screen.
+std::vector<ClickResult> runRow(ClickBench& bench, MyPanel* panel, const Row& row, int repeats, bool screenshot)
 {
     wxNotebook* main = panel->getNotebook();
     wxNotebook* sub = panel->getSoundPage()->getSubNotebook();
@@ -704,6 +716,8 @@ std::vector<ClickResult> runRow(ClickBench& bench, MyPanel* panel, const Row& ro
         if (i > 0 && result.switched)
             results.push_back(result);
     }
+    if (screenshot)
+        saveScreenshot(bench.frame(), nameOf(row));
     return results;
 }
 
@@ -711,6 +725,7 @@ struct Options {
     int repeats = 11;
     int starts = 3;
     std::string only;
+    bool screenshots = false;
     int visit = -1; // a first visit in a process of its own
     std::string file;
 };
@@ -766,6 +781,8 @@ int firstVisit(const Options& options)
     const ClickResult r = bench.click(book, row.page, nameOf(row));
     if (!r.switched)
         return 1;
+    if (options.screenshots)
+        saveScreenshot(bench.frame(), nameOf(row));
     std::printf("visit: %.3f %.3f %d %d %.3f %.0f\nfocus: %s -> %s\n", r.toPageDrawn, r.toLastDrawing,
                 r.pageDrawings, r.drawings, r.toLastFrame, r.instructions, before.c_str(), r.focusAfter.c_str());
     return 0;
@@ -773,7 +790,7 @@ int firstVisit(const Options& options)
 
 // The first visit of one page, in `starts` fresh starts one after another.
 std::vector<ClickResult> runFirstVisits(const char* self, int visit, const std::string& file, int starts,
-                                        std::string& focus)
+                                        bool screenshots, std::string& focus)
 {
     std::vector<ClickResult> results;
     for (int i = 0; i < starts; ++i) {
@@ -786,7 +803,8 @@ std::vector<ClickResult> runFirstVisits(const char* self, int visit, const std::
             close(out[0]);
             close(out[1]);
             const std::string index = std::to_string(visit);
-            execl(self, self, "--first-visit", index.c_str(), file.c_str(), static_cast<char*>(nullptr));
+            execl(self, self, "--first-visit", index.c_str(), file.c_str(), screenshots ? "--screenshots" : nullptr,
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -827,6 +845,8 @@ Options parse(int argc, char** argv)
             options.starts = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--only" && hasValue)
             options.only = argv[++i];
+        else if (arg == "--screenshots")
+            options.screenshots = true;
         else if (arg == "--first-visit" && i + 2 < argc) {
             options.visit = std::atoi(argv[++i]);
             options.file = argv[++i];
@@ -881,7 +901,7 @@ int main(int argc, char** argv)
     }
     for (const Row& row : clickRows())
         if (wanted(options, nameOf(row)))
-            report(nameOf(row), runRow(bench, panel, row, options.repeats));
+            report(nameOf(row), runRow(bench, panel, row, options.repeats, options.screenshots));
 
     char self[PATH_MAX];
     if (realpath(argv[0], self) == nullptr)
@@ -891,7 +911,7 @@ int main(int argc, char** argv)
         if (options.starts == 0 || !wanted(options, what))
             continue;
         std::string focus;
-        report(what, runFirstVisits(self, int(visit), path, options.starts, focus));
+        report(what, runFirstVisits(self, int(visit), path, options.starts, options.screenshots, focus));
         std::printf("focus before and after the first visit: %s\n", focus.c_str());
     }
 

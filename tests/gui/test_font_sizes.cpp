@@ -17,12 +17,15 @@
 #include "samples/loadsample.h"
 #include "samples/samples.h"
 #include "sound/soundparam.h"
+#include "sound/soundsamplepanel.h"
+#include "sound/soundsynthpanel.h"
 #include "wavegen/waveexport.h"
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
 #include <dlfcn.h>
 #include <functional>
+#include <map>
 #include <wx/anybutton.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
@@ -472,6 +475,108 @@ TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
     // The oscillator pages are the widest.
     waveGen->getNotebook()->SetSelection(1);
     lookAtModal("wave_generator_dco", [&] { waveGen->ShowModal(); });
+}
+
+// The size of every label below `root`.
+std::map<const wxWindow*, wxSize> labelSizes(const wxWindow* root)
+{
+    std::map<const wxWindow*, wxSize> sizes;
+    for (const wxWindow* child : root->GetChildren()) {
+        if (dynamic_cast<const wxStaticText*>(child) != nullptr)
+            sizes[child] = child->GetSize();
+        sizes.merge(labelSizes(child));
+    }
+    return sizes;
+}
+
+// The drawings of one page: how many, and its layout when first drawn.
+class PageDrawings : public wxEventFilter
+{
+public:
+    explicit PageDrawings(wxWindow* page) : m_page(page) { wxEvtHandler::AddFilter(this); }
+    ~PageDrawings() override { wxEvtHandler::RemoveFilter(this); }
+    PageDrawings(const PageDrawings&) = delete;
+    PageDrawings& operator=(const PageDrawings&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_page && m_count++ == 0) {
+            m_firstLabels = labelSizes(m_page);
+            m_refitPendingAtFirst = FirstPaintRefit::pendingIn(m_page);
+        }
+        return Event_Skip;
+    }
+
+    int count() const { return m_count; }
+    const std::map<const wxWindow*, wxSize>& labelsAtFirst() const { return m_firstLabels; }
+    bool refitPendingAtFirst() const { return m_refitPendingAtFirst; }
+
+private:
+    wxWindow* m_page;
+    int m_count = 0;
+    std::map<const wxWindow*, wxSize> m_firstLabels;
+    bool m_refitPendingAtFirst = false;
+};
+
+// Waits for the end of a frame GTK draws for the window from now on: what was asked to be
+// drawn before is drawn then. False when no frame ends.
+bool waitForNextFrame(wxWindow* window)
+{
+    using Clock = void* (*)(void*);
+    using Connect = unsigned long (*)(void*, const char*, void (*)(void*, void*), void*, void*, int);
+    using Disconnect = void (*)(void*, unsigned long);
+    using Request = void (*)(void*, int);
+    static const auto frameClock = reinterpret_cast<Clock>(dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
+    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect = reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    static const auto request = reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "gdk_frame_clock_request_phase"));
+    void* clock = frameClock(wxGetTopLevelParent(window)->GetHandle());
+    if (clock == nullptr)
+        return false;
+    bool ended = false;
+    const unsigned long handler =
+        connect(clock, "after-paint", [](void*, void* flag) { *static_cast<bool*>(flag) = true; }, &ended, nullptr, 0);
+    constexpr int kAfterPaint = 1 << 6; // GDK_FRAME_CLOCK_PHASE_AFTER_PAINT
+    request(clock, kAfterPaint);
+    const bool seen = guitest::pumpUntil([&ended] { return ended; }, kSettleLimitMs);
+    disconnect(clock, handler);
+    return seen;
+}
+
+// A page shown for the first time is laid out to the font before it is drawn: GTK draws
+// it once, with its labels at their final sizes.
+TEST_P(FontSizeTest, APageShownForTheFirstTimeIsDrawnOnceAtItsFinalLayout)
+{
+    startAtFontSize();
+    wxNotebook* main = panel()->getNotebook();
+    wxNotebook* sub = panel()->getSoundPage()->getSubNotebook();
+    MySoundParam* sounds = panel()->getSoundPage();
+    const struct {
+        const char* name;
+        wxNotebook* book;
+        int page;
+        wxWindow* drawn; // the window that fits itself to its drawn font
+    } visits[] = {
+        {"sounds", main, MyPanel::PAGE_SOUNDS, sounds},
+        {"sample configuration", sub, MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, sounds->getSamplePage()},
+        {"analogue settings", sub, MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, sounds->getSynthPage()},
+        {"maps", main, MyPanel::PAGE_MAPS, panel()->getMapPage()},
+        {"presets", main, MyPanel::PAGE_PRESETS, panel()->getPresetPage()},
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.name);
+        PageDrawings drawings(visit.drawn);
+        visit.book->SetSelection(visit.page);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return drawings.count() > 0 && settled(frame.get()); }, kSettleLimitMs));
+        ASSERT_TRUE(waitForNextFrame(frame.get()));
+        EXPECT_FALSE(drawings.refitPendingAtFirst()) << "first drawn before it was fitted to its font";
+        std::vector<std::string> resized;
+        for (const auto& [label, size] : labelSizes(visit.drawn))
+            if (drawings.labelsAtFirst().at(label) != size)
+                resized.push_back(describe(const_cast<wxWindow*>(label)));
+        EXPECT_EQ(resized, std::vector<std::string>{}) << "labels resized after the first drawing";
+        EXPECT_EQ(drawings.count(), 1);
+    }
 }
 
 // The labels under `root` whose text is `text`, depth first in creation order.

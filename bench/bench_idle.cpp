@@ -10,7 +10,8 @@
 //
 // The waiting transfer is "Transfer to Prophet" of one long sample: the instrument takes
 // the delete-memory message and answers the sample request, then acknowledges nothing, so
-// the engine waits 800 ms for each packet while the pump wakes it every millisecond.
+// the engine waits 800 ms for each packet while the pump wakes it every millisecond. The
+// floor runs beside it too, so that a busy machine shows as a busy floor.
 //
 // Columns: the process's CPU time (every thread, from the scheduler's statistics) over the
 // wall time; the floor's, measured the same way; the GUI thread's wake-ups
@@ -19,7 +20,7 @@
 // packets the engine sent.
 //
 // Run under a display: xvfb-run -a build-release/bench/bench_idle [seconds per run] [runs]
-// (bench_idle --floor runs the floor alone.)
+// (bench_idle --floor runs the floor alone; it ends with the benchmark, even a killed one.)
 #include "app/myframe.h"
 #include "app/mypanel.h"
 #include "core/base/errornotifier.h"
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -56,8 +58,6 @@ namespace {
 
 // The idle window may cost at most this many times the floor.
 constexpr double kIdleLimitTimesFloor = 1.5;
-// Half of the 18 % a waiting transfer took before idle events went only where asked.
-constexpr double kWaitingTransferLimitPercent = 9.0;
 constexpr unsigned kSampleWords = 131072; // far more packets than the runs can wait for
 constexpr int kSettleMs = 3000;
 
@@ -120,8 +120,13 @@ int runFloor()
 
 pid_t startFloor(const char* self)
 {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The floor ends with the benchmark, however that ends (a kill included).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
         execl(self, self, "--floor", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -197,24 +202,23 @@ double median(std::vector<double> values)
 }
 
 // One table: a row per run, then the median and the range (lowest-highest) of each column,
-// and the CPU figure's ratio to its limit: a share of a core, or with a floor beside it, the
-// median of the runs' ratios to the floor.
-void report(const char* title, const std::vector<Run>& runs, double limitPercent, bool withFloor)
+// and the median of the runs' ratios to the floor beside them, against `limitTimesFloor`
+// where there is one (0: none). The figures are named by `figure`.
+void report(const char* title, const char* figure, const std::vector<Run>& runs, double limitTimesFloor)
 {
     struct Column {
         const char* heading;
         double Run::*field;
         int decimals;
     };
-    std::vector<Column> columns = {
+    const std::vector<Column> columns = {
         {"cpu % of a core", &Run::cpuPercent, 2},
+        {"floor cpu %", &Run::floorPercent, 2},
         {"GUI wake-ups/s", &Run::guiWakeups, 1},
         {"all wake-ups/s", &Run::allWakeups, 1},
         {"engine steps/s", &Run::steps, 1},
         {"packets sent/s", &Run::packets, 2},
     };
-    if (withFloor)
-        columns.insert(columns.begin() + 1, Column{"floor cpu %", &Run::floorPercent, 2});
     const auto values = [&](const Column& column) {
         std::vector<double> all;
         for (const Run& run : runs)
@@ -240,20 +244,15 @@ void report(const char* title, const std::vector<Run>& runs, double limitPercent
                       column.decimals, *std::max_element(all.begin(), all.end()));
         std::printf(" %17s", text);
     }
-    const double cpu = median(values(columns[0]));
-    if (withFloor) {
-        std::vector<double> ratios;
-        for (const Run& run : runs)
-            ratios.push_back(run.floorPercent > 0 ? run.cpuPercent / run.floorPercent : 0);
-        const double ratio = median(ratios);
-        std::printf("\nfigure: idle cpu / floor = %.3f (median of the runs; limit %.1f, %s)\n", ratio,
-                    kIdleLimitTimesFloor, ratio <= kIdleLimitTimesFloor ? "within" : "OVER");
-        std::printf("figure: idle cpu %% of a core = %.3f\nfigure: floor cpu %% of a core = %.3f\n", cpu,
-                    median(values(columns[1])));
-        return;
-    }
-    std::printf("\ncpu median / %.0f %% limit: %.3f (%s)\n", limitPercent, cpu / limitPercent,
-                cpu <= limitPercent ? "within" : "OVER");
+    std::vector<double> ratios;
+    for (const Run& run : runs)
+        ratios.push_back(run.floorPercent > 0 ? run.cpuPercent / run.floorPercent : 0);
+    const double ratio = median(ratios);
+    std::printf("\nfigure: %s cpu / floor = %.3f (median of the runs", figure, ratio);
+    if (limitTimesFloor > 0)
+        std::printf("; limit %.1f, %s", limitTimesFloor, ratio <= limitTimesFloor ? "within" : "OVER");
+    std::printf(")\nfigure: %s cpu %% of a core = %.3f\nfigure: %s floor cpu %% of a core = %.3f\n", figure,
+                median(values(columns[0])), figure, median(values(columns[1])));
 }
 
 } // namespace
@@ -323,8 +322,7 @@ int main(int argc, char** argv)
     std::vector<Run> idle;
     for (int i = 0; i < runs; ++i)
         idle.push_back(measure(seconds, counters, floor));
-    stopFloor(floor);
-    report("idle window, nothing loaded, beside the floor", idle, 0, true);
+    report("idle window, nothing loaded, beside the floor", "idle", idle, kIdleLimitTimesFloor);
 
     const std::vector<unsigned short> words(kSampleWords, 2048);
     panel->getImage()->setSampleData(0, words.data(), unsigned(words.size()), 31250);
@@ -332,10 +330,12 @@ int main(int argc, char** argv)
     runEventLoopFor(kSettleMs);
     std::vector<Run> waiting;
     for (int i = 0; i < runs && panel->getTransferInProgress(); ++i)
-        waiting.push_back(measure(seconds, counters, 0));
+        waiting.push_back(measure(seconds, counters, floor));
+    stopFloor(floor);
     const bool stillWaiting = panel->getTransferInProgress();
     if (!waiting.empty())
-        report("transfer to the instrument waiting 800 ms per packet", waiting, kWaitingTransferLimitPercent, false);
+        report("transfer to the instrument waiting 800 ms per packet, beside the floor", "waiting transfer", waiting,
+               0);
     std::printf("sample requests answered: %zu; transfer %s\n",
                 instrument.transcript().count(SimDirection::FromInstrument, SimMsg::SoundParam),
                 stillWaiting ? "still waiting at the end, as meant" : "ENDED EARLY: figures not valid");

@@ -1,7 +1,9 @@
-// CPU time a start costs: from exec of the program to its main window mapped on the X
-// server, over all the program's threads (the scheduler's own count, /proc/PID/task/*/
-// schedstat), with the wall time beside it. Each start has a settings folder of its own
-// with nothing in it, as on a first start.
+// CPU time a start costs: from exec of the program to its main window's first paint on the X
+// server (the server's drawing reports, DAMAGE: the moment the rectangles drawn since the
+// window was mapped cover the whole window), over all the program's threads (the scheduler's own count,
+// /proc/PID/task/*/schedstat), with the wall time beside it; the time to the window mapped
+// is printed too. Each start has a settings folder of its own with nothing in it, as on a
+// first start.
 //
 // Given two programs, they start by turns (base, change, base, ...) in the same minutes, and
 // the ratio of the medians is printed.
@@ -10,6 +12,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/bench_startup build/karvenna [other/karvenna] [starts]
 #include "schedstat.h"
 #include "support/tempdir.h"
+#include "xdrawing.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -65,8 +69,10 @@ bool isMainWindow(Display* display, Window window, pid_t pid)
 }
 
 struct Start {
-    double cpuMs = -1;
+    double cpuMs = -1;  // to the first paint
     double wallMs = -1;
+    double mapCpuMs = -1; // to the window mapped
+    double mapWallMs = -1;
 };
 
 pid_t launch(const std::string& program, const std::string& settings)
@@ -84,27 +90,56 @@ pid_t launch(const std::string& program, const std::string& settings)
     return pid;
 }
 
-// Waits for the main window of `pid` to be mapped; its CPU time at that moment.
-Start waitForMap(Display* display, pid_t pid, Clock::time_point started)
+// Waits for the main window of `pid` to be mapped and then drawn whole; the CPU time of both
+// moments. Every new top-level window is watched for drawing from its creation on, so that
+// no drawing is missed however fast the program draws after the map.
+Start waitForFirstPaint(Display* display, const xdrawing::Damage& damage, pid_t pid, Clock::time_point started)
 {
+    constexpr double kWhole = 0.99;
     const int fd = ConnectionNumber(display);
-    while (std::chrono::duration<double, std::milli>(Clock::now() - started).count() < kMapTimeoutMs) {
+    const auto wallMs = [started] { return std::chrono::duration<double, std::milli>(Clock::now() - started).count(); };
+    std::map<Window, XID> watched;
+    Window main = 0;
+    XRectangle whole{};
+    double drawn = 0; // the share of the window the drawings since the map covered
+    Start start;
+    const auto forget = [&] {
+        for (const auto& [window, watch] : watched)
+            damage.destroy(display, watch);
+        XSync(display, False);
+    };
+    while (wallMs() < kMapTimeoutMs) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && isMainWindow(display, event.xmap.window, pid)) {
-                Start start;
-                start.cpuMs = 1000 * cpuSecondsOf(pid);
-                start.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                return start;
+            if (event.type == CreateNotify) {
+                watched[event.xcreatewindow.window] =
+                    damage.create(display, event.xcreatewindow.window, xdrawing::kReportRawRectangles);
+            } else if (event.type == MapNotify && main == 0 && isMainWindow(display, event.xmap.window, pid)) {
+                main = event.xmap.window;
+                start.mapCpuMs = 1000 * cpuSecondsOf(pid);
+                start.mapWallMs = wallMs();
+                XWindowAttributes attributes{};
+                XGetWindowAttributes(display, main, &attributes);
+                whole = XRectangle{0, 0, static_cast<unsigned short>(attributes.width),
+                                   static_cast<unsigned short>(attributes.height)};
+            } else if (damage.isNotify(event) && main != 0 && xdrawing::Damage::notify(event).drawable == main) {
+                drawn += xdrawing::coverage(xdrawing::Damage::notify(event).area, whole);
+                if (drawn >= kWhole) {
+                    start.cpuMs = 1000 * cpuSecondsOf(pid);
+                    start.wallMs = wallMs();
+                    forget();
+                    return start;
+                }
             }
         }
         pollfd wait{fd, POLLIN, 0};
         poll(&wait, 1, 50);
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid)
-            return {};
+            break;
     }
+    forget();
     return {};
 }
 
@@ -120,7 +155,7 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-Start startOnce(Display* display, const std::string& program)
+Start startOnce(Display* display, const xdrawing::Damage& damage, const std::string& program)
 {
     TempDir settings("karvenna-bench-startup");
     XSync(display, True); // earlier starts' events are dropped
@@ -128,7 +163,7 @@ Start startOnce(Display* display, const std::string& program)
     const pid_t pid = launch(program, settings.path);
     if (pid < 0)
         return {};
-    const Start start = waitForMap(display, pid, started);
+    const Start start = waitForFirstPaint(display, damage, pid, started);
     stop(pid);
     return start;
 }
@@ -168,6 +203,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no display\n");
         return 1;
     }
+    const xdrawing::Damage damage(display);
+    if (!damage.ok()) {
+        std::fprintf(stderr, "the X server lacks the DAMAGE extension\n");
+        return 1;
+    }
+    // Windows that cannot be drawn into (input-only ones) or that are gone before they are
+    // asked about: the watch simply learns nothing from them.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -175,28 +218,32 @@ int main(int argc, char** argv)
     const double loadBefore = loadAverage();
     for (int i = 0; i < starts; ++i)
         for (size_t p = 0; p < programs.size(); ++p) {
-            const Start start = startOnce(display, programs[p]);
+            const Start start = startOnce(display, damage, programs[p]);
             if (start.cpuMs < 0) {
-                std::printf("start %d of %s: no main window mapped\n", i + 1, programs[p].c_str());
+                std::printf("start %d of %s: no main window mapped and drawn\n", i + 1, programs[p].c_str());
                 return 1;
             }
-            std::printf("start %d of %-50s cpu %8.1f ms  wall %8.1f ms\n", i + 1, programs[p].c_str(), start.cpuMs,
-                        start.wallMs);
+            std::printf("start %d of %-50s first paint: cpu %8.1f ms  wall %8.1f ms;  mapped: cpu %8.1f ms  wall "
+                        "%8.1f ms\n",
+                        i + 1, programs[p].c_str(), start.cpuMs, start.wallMs, start.mapCpuMs, start.mapWallMs);
             runs[p].push_back(start);
         }
     std::printf("load average %.1f before, %.1f after, on %u cores\n", loadBefore, loadAverage(),
                 std::max(1u, unsigned(sysconf(_SC_NPROCESSORS_ONLN))));
     std::vector<double> cpuMedians;
     for (size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double> cpu;
-        std::vector<double> wall;
+        std::vector<double> cpu, wall, mapCpu, mapWall;
         for (const Start& start : runs[p]) {
             cpu.push_back(start.cpuMs);
             wall.push_back(start.wallMs);
+            mapCpu.push_back(start.mapCpuMs);
+            mapWall.push_back(start.mapWallMs);
         }
         cpuMedians.push_back(median(cpu));
-        std::printf("figure: start to mapped window, cpu, %s = %.1f ms (wall %.1f ms, median of %d)\n",
+        std::printf("figure: start to the first paint, cpu, %s = %.1f ms (wall %.1f ms, median of %d)\n",
                     programs[p].c_str(), cpuMedians.back(), median(wall), starts);
+        std::printf("figure: start to the window mapped, cpu, %s = %.1f ms (wall %.1f ms)\n", programs[p].c_str(),
+                    median(mapCpu), median(mapWall));
     }
     if (cpuMedians.size() == 2)
         std::printf("ratio of cpu medians, second / first: %.3f\n", cpuMedians[1] / cpuMedians[0]);

@@ -10,6 +10,7 @@
 #include "controls/compactstyle.h"
 #include "controls/layoutnow.h"
 #include "controls/pagewheelguard.h"
+#include "controls/tabclick.h"
 #include "core/audio/audio.h"
 #include "core/audio/audiohost.h"
 #include "core/base/logger.h"
@@ -136,6 +137,7 @@ void MyPanel::createNotebook()
     m_notebook = new wxNotebook(this, ID_MAIN_NOTEBOOK, wxDefaultPosition, m_constructionSize, wxNB_NOPAGETHEME,
                                 " Karvenna ");
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MyPanel::OnMainNotebookChanged, this, ID_MAIN_NOTEBOOK);
+    TabClick::install(m_notebook);
     m_notebook->AddPage(createSamplesPage(), " Samples ", false);
     m_notebook->AddPage(createSoundsPage(), " Sounds ", false);
     m_notebook->AddPage(createMapsPage(), " Maps ", false);

@@ -1,6 +1,7 @@
 #include "controls/compactstyle.h"
 
-#include <dlfcn.h>
+#include "controls/gtksymbol.h"
+
 #include <wx/window.h>
 
 namespace {
@@ -8,7 +9,9 @@ namespace {
 const char* const kStyleClass = "karvenna";
 
 // Paddings and least heights for a line of text with a thin frame around it; the tabs
-// keep room for their text and a small margin.
+// keep room for their text and a small margin. Every change of a control's look shows at
+// once: the theme's fades (200-400 ms) replay whenever a page is shown whose controls
+// changed colour, state or mark while hidden, a dozen frames each.
 const char* const kCss = R"(
 .karvenna button { min-height: 0; min-width: 0; padding: 1px 4px; }
 .karvenna entry { min-height: 0; padding: 1px 3px; }
@@ -19,15 +22,8 @@ const char* const kCss = R"(
 .karvenna combobox entry { min-height: 0; padding: 1px 3px; }
 .karvenna notebook > header > tabs > tab { min-height: 0; padding: 0 8px; }
 .karvenna menubar > menuitem { min-height: 0; padding: 2px 6px; }
+.karvenna * { transition: none; }
 )";
-
-// GTK reached through the symbols the toolkit has loaded: the program is not built
-// against GTK itself. Null where the toolkit is not GTK 3.
-template <typename Function>
-Function gtk(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
 
 bool loadOnce()
 {
@@ -37,11 +33,11 @@ bool loadOnce()
         using DefaultScreen = void* (*)();
         using AddForScreen = void (*)(void*, void*, unsigned);
         using Unref = void (*)(void*);
-        const auto newProvider = gtk<NewProvider>("gtk_css_provider_new");
-        const auto loadFromData = gtk<LoadFromData>("gtk_css_provider_load_from_data");
-        const auto defaultScreen = gtk<DefaultScreen>("gdk_screen_get_default");
-        const auto addForScreen = gtk<AddForScreen>("gtk_style_context_add_provider_for_screen");
-        const auto unref = gtk<Unref>("g_object_unref");
+        const auto newProvider = gtkSymbol<NewProvider>("gtk_css_provider_new");
+        const auto loadFromData = gtkSymbol<LoadFromData>("gtk_css_provider_load_from_data");
+        const auto defaultScreen = gtkSymbol<DefaultScreen>("gdk_screen_get_default");
+        const auto addForScreen = gtkSymbol<AddForScreen>("gtk_style_context_add_provider_for_screen");
+        const auto unref = gtkSymbol<Unref>("g_object_unref");
         if (!newProvider || !loadFromData || !defaultScreen || !addForScreen || !unref || defaultScreen() == nullptr)
             return false;
         void* provider = newProvider();
@@ -63,8 +59,8 @@ void applyTo(wxWindow* window)
 {
     using StyleContext = void* (*)(void*);
     using AddClass = void (*)(void*, const char*);
-    static const auto styleContext = gtk<StyleContext>("gtk_widget_get_style_context");
-    static const auto addClass = gtk<AddClass>("gtk_style_context_add_class");
+    static const auto styleContext = gtkSymbol<StyleContext>("gtk_widget_get_style_context");
+    static const auto addClass = gtkSymbol<AddClass>("gtk_style_context_add_class");
     if (!loadOnce() || styleContext == nullptr || addClass == nullptr || window->GetHandle() == nullptr)
         return;
     addClass(styleContext(window->GetHandle()), kStyleClass);
@@ -80,9 +76,9 @@ void keepScrollBarsShown(wxWindow* window)
     using SetOverlay = void (*)(void*, int);
     using Type = unsigned long (*)();
     using IsA = int (*)(void*, unsigned long);
-    static const auto setOverlay = gtk<SetOverlay>("gtk_scrolled_window_set_overlay_scrolling");
-    static const auto scrolledType = gtk<Type>("gtk_scrolled_window_get_type");
-    static const auto isA = gtk<IsA>("g_type_check_instance_is_a");
+    static const auto setOverlay = gtkSymbol<SetOverlay>("gtk_scrolled_window_set_overlay_scrolling");
+    static const auto scrolledType = gtkSymbol<Type>("gtk_scrolled_window_get_type");
+    static const auto isA = gtkSymbol<IsA>("g_type_check_instance_is_a");
     // A window made with scroll bars has GTK's scrolled window around its contents.
     void* handle = window->GetHandle();
     if (setOverlay != nullptr && scrolledType != nullptr && isA != nullptr && handle != nullptr &&

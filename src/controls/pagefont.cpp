@@ -1,6 +1,7 @@
 #include "controls/pagefont.h"
 
 #include "controls/compactstyle.h"
+#include "controls/gtksymbol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,25 @@ std::set<const FirstPaintRefit*>& liveRefits()
     static std::set<const FirstPaintRefit*> refits;
     return refits;
 }
+
+using SignalCallback = void (*)(void*, void*);
+
+unsigned long connectAfter(void* instance, const char* signal, SignalCallback callback, void* data)
+{
+    using Connect = unsigned long (*)(void*, const char*, SignalCallback, void*, void*, int);
+    static const auto connect = gtkSymbol<Connect>("g_signal_connect_data");
+    constexpr int kConnectAfter = 1; // G_CONNECT_AFTER
+    return connect != nullptr && instance != nullptr ? connect(instance, signal, callback, data, nullptr, kConnectAfter)
+                                                     : 0;
+}
+
+void disconnect(void* instance, unsigned long& handler)
+{
+    static const auto disconnectHandler = gtkSymbol<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    if (handler != 0 && disconnectHandler != nullptr)
+        disconnectHandler(instance, handler);
+    handler = 0;
+}
 } // namespace
 
 FirstPaintRefit::FirstPaintRefit(wxWindow& page, std::function<void()> refit)
@@ -131,16 +151,17 @@ FirstPaintRefit::FirstPaintRefit(wxWindow& page, std::function<void()> refit)
     liveRefits().insert(this);
     m_page.Bind(wxEVT_PAINT, &FirstPaintRefit::OnFirstPaint, this);
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        m_refit();
-        m_refitted = true;
+        refitNow();
         m_page.Refresh();
     });
+    m_mapHandler = connectAfter(m_page.GetHandle(), "map", &FirstPaintRefit::onMapped, this);
 }
 
 FirstPaintRefit::~FirstPaintRefit()
 {
     liveRefits().erase(this);
     m_timer.Stop();
+    stopWatchingFrames();
     if (!m_painted)
         m_page.Unbind(wxEVT_PAINT, &FirstPaintRefit::OnFirstPaint, this);
 }
@@ -157,11 +178,55 @@ bool FirstPaintRefit::pendingIn(const wxWindow* root)
     return false;
 }
 
+void FirstPaintRefit::refitNow()
+{
+    m_refit();
+    m_refitted = true;
+}
+
+void FirstPaintRefit::onMapped(void* widget, void* self)
+{
+    using Ref = void* (*)(void*);
+    static const auto frameClock = gtkSymbol<Ref>("gtk_widget_get_frame_clock");
+    static const auto ref = gtkSymbol<Ref>("g_object_ref");
+    auto* refit = static_cast<FirstPaintRefit*>(self);
+    disconnect(widget, refit->m_mapHandler);
+    if (frameClock == nullptr || ref == nullptr || (refit->m_clock = frameClock(widget)) == nullptr)
+        return;
+    ref(refit->m_clock);
+    // After the frame's own layout, when the controls have their style and size.
+    refit->m_layoutHandler = connectAfter(refit->m_clock, "layout", &FirstPaintRefit::onLayout, refit);
+}
+
+void FirstPaintRefit::onLayout(void*, void* self)
+{
+    auto* refit = static_cast<FirstPaintRefit*>(self);
+    if (!refit->m_page.IsShownOnScreen())
+        return;
+    refit->stopWatchingFrames();
+    // The new sizes ask for another layout, which GTK makes in the same frame, before it draws.
+    refit->refitNow();
+}
+
+void FirstPaintRefit::stopWatchingFrames()
+{
+    static const auto unref = gtkSymbol<void (*)(void*)>("g_object_unref");
+    disconnect(m_page.GetHandle(), m_mapHandler);
+    if (m_clock != nullptr) {
+        disconnect(m_clock, m_layoutHandler);
+        unref(m_clock);
+        m_clock = nullptr;
+    }
+}
+
 void FirstPaintRefit::OnFirstPaint(wxPaintEvent& event)
 {
     event.Skip();
     m_painted = true;
     m_page.Unbind(wxEVT_PAINT, &FirstPaintRefit::OnFirstPaint, this);
+    if (m_refitted)
+        return;
+    stopWatchingFrames();
     // Not inside the paint itself: the new sizes take effect with the next drawing.
     m_timer.StartOnce(1);
 }

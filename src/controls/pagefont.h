@@ -49,8 +49,12 @@ void fitAround(wxWindow* window);
 void fitBookToPages(wxBookCtrlBase* book);
 } // namespace PageFont
 
-// Once `page` has first been drawn, `refit` runs: it measures the page's labels again and
-// lays the page out with their new sizes. Owned by the page.
+// When `page` first goes on the screen, `refit` runs: it measures the page's labels again
+// and lays the page out with their new sizes. It runs in GTK's first frame with the page
+// mapped, after GTK has styled and sized its controls and before it draws them, so the page
+// is drawn once, with its final layout; where that frame cannot be reached (the page was
+// already mapped), it runs just after the page's first drawing, which is then repeated.
+// Owned by the page.
 class FirstPaintRefit
 {
 public:
@@ -64,6 +68,10 @@ public:
     static bool pendingIn(const wxWindow* root);
 
 private:
+    void refitNow();
+    static void onMapped(void* widget, void* self);
+    static void onLayout(void* clock, void* self);
+    void stopWatchingFrames();
     void OnFirstPaint(wxPaintEvent& event);
 
     wxWindow& m_page;
@@ -71,6 +79,9 @@ private:
     bool m_painted = false;
     bool m_refitted = false;
     wxTimer m_timer;
+    void* m_clock = nullptr; // the frame clock watched for the first layout with the page mapped
+    unsigned long m_mapHandler = 0;
+    unsigned long m_layoutHandler = 0;
 };
 
 // A dialog's share of the program's font size and compact style. Top-level windows do not take their

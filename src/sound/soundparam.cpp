@@ -3,6 +3,7 @@
 #include "app/mypanel.h"
 #include "controls/label.h"
 #include "controls/pagefont.h"
+#include "controls/tabclick.h"
 #include "core/audio/audio.h"
 #include "core/base/logger.h"
 #include "core/files/bytesource.h"
@@ -119,6 +120,7 @@ MySoundParam::~MySoundParam()
 wxSizer* MySoundParam::createSubNotebook()
 {
     m_subNotebook = new wxNotebook(this, kSubNotebookId, wxDefaultPosition, kSubNotebookSize, 0);
+    TabClick::install(m_subNotebook);
     m_loopPage = new SoundLoopPanelImpl(m_subNotebook, m_panel, m_image, m_sound_u8, this);
     m_subNotebook->AddPage(m_loopPage, " Loop Editor ", false);
     m_samplePage = new SoundSamplePanelImpl(m_subNotebook, m_panel, m_image, m_sound_u8, this);
@@ -242,7 +244,10 @@ void MySoundParam::enablePlayButtons(bool enable)
 
 void MySoundParam::setSubNotebook(unsigned char page)
 {
-    if (page < m_subNotebook->GetPageCount())
+    // Selecting the page already in front would still move the keyboard focus into it (the
+    // toolkit's notebook focuses the page it selects), and every move of the focus out of
+    // and back into the tabs makes GTK restyle the whole sub-notebook.
+    if (page < m_subNotebook->GetPageCount() && m_subNotebook->GetSelection() != int(page))
         m_subNotebook->ChangeSelection(page);
 }
 

@@ -17,12 +17,15 @@
 #include "samples/loadsample.h"
 #include "samples/samples.h"
 #include "sound/soundparam.h"
+#include "sound/soundsamplepanel.h"
+#include "sound/soundsynthpanel.h"
 #include "wavegen/waveexport.h"
 #include "wavegen/wavegen.h"
 
 #include <algorithm>
 #include <dlfcn.h>
 #include <functional>
+#include <map>
 #include <wx/anybutton.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
@@ -472,6 +475,84 @@ TEST_P(FontSizeTest, EveryPageAndDialogShowsItsControlsWhole)
     // The oscillator pages are the widest.
     waveGen->getNotebook()->SetSelection(1);
     lookAtModal("wave_generator_dco", [&] { waveGen->ShowModal(); });
+}
+
+// The size of every label below `root`.
+std::map<const wxWindow*, wxSize> labelSizes(const wxWindow* root)
+{
+    std::map<const wxWindow*, wxSize> sizes;
+    for (const wxWindow* child : root->GetChildren()) {
+        if (dynamic_cast<const wxStaticText*>(child) != nullptr)
+            sizes[child] = child->GetSize();
+        sizes.merge(labelSizes(child));
+    }
+    return sizes;
+}
+
+// A page's layout when it is first drawn.
+class FirstDrawing : public wxEventFilter
+{
+public:
+    explicit FirstDrawing(wxWindow* page) : m_page(page) { wxEvtHandler::AddFilter(this); }
+    ~FirstDrawing() override { wxEvtHandler::RemoveFilter(this); }
+    FirstDrawing(const FirstDrawing&) = delete;
+    FirstDrawing& operator=(const FirstDrawing&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_page && !m_drawn) {
+            m_drawn = true;
+            m_firstLabels = labelSizes(m_page);
+            m_refitPendingAtFirst = FirstPaintRefit::pendingIn(m_page);
+        }
+        return Event_Skip;
+    }
+
+    bool drawn() const { return m_drawn; }
+    const std::map<const wxWindow*, wxSize>& labelsAtFirst() const { return m_firstLabels; }
+    bool refitPendingAtFirst() const { return m_refitPendingAtFirst; }
+
+private:
+    wxWindow* m_page;
+    bool m_drawn = false;
+    std::map<const wxWindow*, wxSize> m_firstLabels;
+    bool m_refitPendingAtFirst = false;
+};
+
+// A page shown for the first time is laid out to the font before it is drawn: its first
+// drawing already shows its labels at their final sizes, so the page need not be drawn again.
+// (How often it is drawn is the benchmark's to count: a busy X server sends drawings of its
+// own.)
+TEST_P(FontSizeTest, APageShownForTheFirstTimeIsFirstDrawnAtItsFinalLayout)
+{
+    startAtFontSize();
+    wxNotebook* main = panel()->getNotebook();
+    wxNotebook* sub = panel()->getSoundPage()->getSubNotebook();
+    MySoundParam* sounds = panel()->getSoundPage();
+    const struct {
+        const char* name;
+        wxNotebook* book;
+        int page;
+        wxWindow* drawn; // the window that fits itself to its drawn font
+    } visits[] = {
+        {"sounds", main, MyPanel::PAGE_SOUNDS, sounds},
+        {"sample configuration", sub, MySoundParam::SUBPAGE_SAMPLE_CONFIGURATION, sounds->getSamplePage()},
+        {"analogue settings", sub, MySoundParam::SUBPAGE_ANALOGUE_SETTINGS, sounds->getSynthPage()},
+        {"maps", main, MyPanel::PAGE_MAPS, panel()->getMapPage()},
+        {"presets", main, MyPanel::PAGE_PRESETS, panel()->getPresetPage()},
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.name);
+        FirstDrawing first(visit.drawn);
+        visit.book->SetSelection(visit.page);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return first.drawn() && settled(frame.get()); }, kSettleLimitMs));
+        EXPECT_FALSE(first.refitPendingAtFirst()) << "first drawn before it was fitted to its font";
+        std::vector<std::string> resized;
+        for (const auto& [label, size] : labelSizes(visit.drawn))
+            if (first.labelsAtFirst().at(label) != size)
+                resized.push_back(describe(const_cast<wxWindow*>(label)));
+        EXPECT_EQ(resized, std::vector<std::string>{}) << "labels resized after the first drawing";
+    }
 }
 
 // The labels under `root` whose text is `text`, depth first in creation order.

@@ -7,6 +7,7 @@
 #include "support/keypress.h"
 
 #include "controls/keyboardgeometry.h"
+#include "controls/pagefont.h"
 #include "controls/wavedisp.h"
 #include "core/audio/audio.h"
 #include "core/image/ziduz2000.h"
@@ -341,8 +342,10 @@ TEST_P(WaveGenButtonsTest, PlayAndExportAreOfOneHeight)
     guitest::PaintCounter dialogPaints(gen);
     guitest::PaintCounter keyboardPaints(gen->getKeyboard());
     gen->Show();
-    // Drawn, measured again with its font, laid out and drawn again down to its last row.
-    ASSERT_TRUE(guitest::pumpUntil([&] { return dialogPaints.count() >= 2 && keyboardPaints.count() >= 2; }));
+    // Measured again with its font, laid out and drawn down to its last row.
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        return dialogPaints.count() >= 1 && keyboardPaints.count() >= 1 && !FirstPaintRefit::pendingIn(gen);
+    }));
     EXPECT_FALSE(guitest::screenshot(gen, "wavegen_buttons_font" + std::to_string(GetParam())).empty());
     const wxRect play = gen->getPlayButton()->GetRect();
     const wxRect exportButton = gen->getExportButton()->GetRect();

@@ -1,18 +1,11 @@
 #include "controls/pagewheelguard.h"
 
-#include <dlfcn.h>
+#include "controls/gtksymbol.h"
+
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
 
 namespace {
-// GTK reached through the symbols the toolkit has loaded: the program is not built
-// against GTK itself. Null where the toolkit is not GTK 3.
-template <typename Function>
-Function gtk(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 using Widget = void*;
 
 constexpr int kScrollEvent = 31; // GDK_SCROLL
@@ -33,21 +26,21 @@ struct Gtk {
     using IsAncestor = int (*)(Widget, Widget);
     using Deliver = int (*)(Widget, void*);
 
-    const Connect connect = gtk<Connect>("g_signal_connect_data");
-    const GetData getData = gtk<GetData>("g_object_get_data");
-    const SetData setData = gtk<SetData>("g_object_set_data_full");
-    const IsA isA = gtk<IsA>("g_type_check_instance_is_a");
-    const GetType scaleType = gtk<GetType>("gtk_scale_get_type");
-    const GetType spinButtonType = gtk<GetType>("gtk_spin_button_get_type");
-    const GetType comboBoxType = gtk<GetType>("gtk_combo_box_get_type");
-    const EventType eventType = gtk<EventType>("gdk_event_get_event_type");
-    const Relative parent = gtk<Relative>("gtk_widget_get_parent");
-    const Relative toplevel = gtk<Relative>("gtk_widget_get_toplevel");
-    const Relative windowFocus = gtk<Relative>("gtk_window_get_focus");
-    const Test isToplevel = gtk<Test>("gtk_widget_is_toplevel");
-    const Test isSensitive = gtk<Test>("gtk_widget_is_sensitive");
-    const IsAncestor isAncestor = gtk<IsAncestor>("gtk_widget_is_ancestor");
-    const Deliver deliver = gtk<Deliver>("gtk_widget_event");
+    const Connect connect = gtkSymbol<Connect>("g_signal_connect_data");
+    const GetData getData = gtkSymbol<GetData>("g_object_get_data");
+    const SetData setData = gtkSymbol<SetData>("g_object_set_data_full");
+    const IsA isA = gtkSymbol<IsA>("g_type_check_instance_is_a");
+    const GetType scaleType = gtkSymbol<GetType>("gtk_scale_get_type");
+    const GetType spinButtonType = gtkSymbol<GetType>("gtk_spin_button_get_type");
+    const GetType comboBoxType = gtkSymbol<GetType>("gtk_combo_box_get_type");
+    const EventType eventType = gtkSymbol<EventType>("gdk_event_get_event_type");
+    const Relative parent = gtkSymbol<Relative>("gtk_widget_get_parent");
+    const Relative toplevel = gtkSymbol<Relative>("gtk_widget_get_toplevel");
+    const Relative windowFocus = gtkSymbol<Relative>("gtk_window_get_focus");
+    const Test isToplevel = gtkSymbol<Test>("gtk_widget_is_toplevel");
+    const Test isSensitive = gtkSymbol<Test>("gtk_widget_is_sensitive");
+    const IsAncestor isAncestor = gtkSymbol<IsAncestor>("gtk_widget_is_ancestor");
+    const Deliver deliver = gtkSymbol<Deliver>("gtk_widget_event");
 
     bool complete() const
     {

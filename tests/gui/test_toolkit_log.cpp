@@ -21,6 +21,7 @@ std::vector<std::string> failuresOf(const std::function<void()>& action)
     {
         ::testing::ScopedFakeTestPartResultReporter reporter(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        guitest::ProvokedToolkitMessages provoked;
         action();
     }
     std::vector<std::string> messages;

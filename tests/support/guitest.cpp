@@ -47,9 +47,13 @@ const char* fieldText(const GLogField* fields, gsize count, const char* key)
     return nullptr;
 }
 
+// Set while a test provokes toolkit messages on purpose (see ProvokedToolkitMessages).
+int provokedDepth = 0;
+
 // GTK reports a layout fault (a control too small to draw, a bad size request) only as a
 // critical or a warning on stderr, while the window looks almost right. Every one of them
-// fails the running test; the message is still printed as the toolkit would.
+// fails the running test; the message is still printed as the toolkit would, unless the
+// test provoked it, so that a log holds only real faults.
 GLogWriterOutput failOnToolkitWarning(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
 {
     if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
@@ -57,6 +61,8 @@ GLogWriterOutput failOnToolkitWarning(GLogLevelFlags level, const GLogField* fie
         const char* message = fieldText(fields, count, "MESSAGE");
         ADD_FAILURE() << (domain != nullptr ? domain : "") << "-" << levelName(level) << ": "
                       << (message != nullptr ? message : "");
+        if (provokedDepth > 0)
+            return G_LOG_WRITER_HANDLED;
     }
     return g_log_writer_default(level, fields, count, data);
 }
@@ -112,6 +118,16 @@ private:
 } // namespace
 
 namespace guitest {
+
+ProvokedToolkitMessages::ProvokedToolkitMessages()
+{
+    ++provokedDepth;
+}
+
+ProvokedToolkitMessages::~ProvokedToolkitMessages()
+{
+    --provokedDepth;
+}
 
 void ensureApp()
 {

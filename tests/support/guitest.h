@@ -10,6 +10,16 @@ namespace guitest {
 // Starts the toolkit once per process; safe to call from every test. Waits (bounded) for an
 // X display that does not answer yet; without one the process ends, failed, at once.
 void ensureApp();
+// While one lives, the toolkit's criticals and warnings still fail the test but are not
+// printed: for the tests of that rule, which provoke them on purpose (GUI thread only).
+class ProvokedToolkitMessages
+{
+public:
+    ProvokedToolkitMessages();
+    ~ProvokedToolkitMessages();
+    ProvokedToolkitMessages(const ProvokedToolkitMessages&) = delete;
+    ProvokedToolkitMessages& operator=(const ProvokedToolkitMessages&) = delete;
+};
 // Runs pending events (and idle handlers) for a short while.
 void pump(int milliseconds = 50);
 // Runs pending events until `done` holds or `limitMs` has passed; returns `done()`. For

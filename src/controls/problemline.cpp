@@ -22,9 +22,4 @@ wxStaticText* add(wxWindow* parent, wxSizer* row, const wxString& text)
     return line;
 }
 
-void show(wxStaticText* line, bool shown)
-{
-    line->Show(shown);
-}
-
 } // namespace ProblemLine

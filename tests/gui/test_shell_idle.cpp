@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <functional>
@@ -210,12 +211,17 @@ TEST_F(EventDeliveryTest, DuringATransferThePanelStepsAtEveryPassAndTheControlsA
 // outside a transfer arrivals leave the loop alone, as before.
 TEST_F(EventDeliveryTest, AMessageArrivingDuringATransferWakesTheLoopFromTheInputThread)
 {
-    std::mutex mutex;
-    std::vector<std::thread::id> wakers;
+    // The pump wakes through the same seam until the window goes, after this test's body:
+    // what the seam records lives as long as the seam does.
+    struct Wakers {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+    };
+    const auto wakers = std::make_shared<Wakers>();
     ShellOptions options;
-    options.seams.wakeIdleLoop = [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        wakers.push_back(std::this_thread::get_id());
+    options.seams.wakeIdleLoop = [wakers] {
+        std::lock_guard<std::mutex> lock(wakers->mutex);
+        wakers->threads.push_back(std::this_thread::get_id());
     };
     startWith(options);
     ASSERT_TRUE(panel()->getMIDI()->init());
@@ -227,8 +233,8 @@ TEST_F(EventDeliveryTest, AMessageArrivingDuringATransferWakesTheLoopFromTheInpu
             EXPECT_TRUE(wire->inject(message));
         });
         arrival.join();
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::count(wakers.begin(), wakers.end(), input);
+        std::lock_guard<std::mutex> lock(wakers->mutex);
+        return std::count(wakers->threads.begin(), wakers->threads.end(), input);
     };
     MIDI* midi = panel()->getMIDI();
     const auto drain = [midi] {
